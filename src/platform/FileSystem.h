@@ -1,0 +1,42 @@
+// Files and directories of the machine, named by Windows paths (drive letters,
+// backslashes). The native backend maps them below a machine root.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace qz {
+
+// File attribute bits, as Windows numbers them.
+enum FileAttribute : uint32_t {
+    faReadOnly = 0x01,
+    faHidden = 0x02,
+    faSysFile = 0x04,
+    faVolumeID = 0x08,
+    faDirectory = 0x10,
+    faArchive = 0x20,
+    faNormal = 0x80,
+};
+constexpr uint32_t kInvalidFileAttributes = 0xFFFFFFFFu;
+
+enum class DriveType { Unknown, NoRootDir, Removable, Fixed, Remote, CdRom, RamDisk };
+
+bool FileIsThere(const std::string& path);       // an existing file (not a directory)
+bool DirectoryIsThere(const std::string& path);  // an existing directory
+// Creates the directory and every missing parent; true when it exists afterwards.
+bool EnsureDirectory(const std::string& path);
+
+uint32_t GetFileAttributesOf(const std::string& path);  // kInvalidFileAttributes when absent
+bool SetFileAttributesOf(const std::string& path, uint32_t attributes);
+
+// Last-write time as a DOS date-time (local time), -1 when the file is absent.
+int32_t FileDosDateTime(const std::string& path);
+
+std::string CurrentDirectory();
+// Current directory of a drive: 0 = the current drive, 1 = A, 2 = B, ...
+std::string CurrentDirOf(int drive);
+// root: a drive letter, a colon and a backslash, as "C:\".
+DriveType DriveTypeOf(const std::string& root);
+// Label of the volume at that root, at most 13 characters; empty when unknown.
+std::string VolumeLabelOf(const std::string& root);
+
+}  // namespace qz
