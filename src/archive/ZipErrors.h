@@ -1,0 +1,14 @@
+// The archive reader's exception classes. Each derives directly from the
+// platform's base exception; list and index errors use EListError.
+#pragma once
+#include "platform/Exceptions.h"
+
+namespace qz {
+
+QZ_DECLARE_EXCEPTION(EBadZipFile, Exception);              // "Not a valid zip file!"
+QZ_DECLARE_EXCEPTION(EIncompleteZip, Exception);           // "Incomplete Zip File"
+QZ_DECLARE_EXCEPTION(EFatalUnzipError, Exception);         // "Premature end of file reached"
+QZ_DECLARE_EXCEPTION(EUserCanceled, Exception);            // "User Aborted Operation", ...
+QZ_DECLARE_EXCEPTION(EBiggerThanUncompressed, Exception);  // "File is larger than uncompressed size!"
+
+}  // namespace qz
