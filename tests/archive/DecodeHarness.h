@@ -23,6 +23,51 @@ inline Bytes ToBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 inline uint32_t Crc32Of(const Bytes& data) { return ~Crc32Update(0xFFFFFFFFu, data.data(), data.size()); }
 
+// Writes bit fields least significant bit first, as ZIP's methods read them.
+class TBitWriter {
+public:
+    void Put(uint32_t value, int bits) {
+        for (int i = 0; i < bits; ++i) Bit((value >> i) & 1);
+    }
+    // A prefix code, most significant bit first.
+    void PutCode(uint32_t code, int length) {
+        for (int i = length - 1; i >= 0; --i) Bit((code >> i) & 1);
+    }
+    void PutBytes(const Bytes& bytes) {
+        for (const uint8_t b : bytes) Put(b, 8);
+    }
+    Bytes Finish() {
+        if (count_) bytes_.push_back(static_cast<uint8_t>(acc_));
+        acc_ = count_ = 0;
+        return bytes_;
+    }
+
+private:
+    void Bit(uint32_t b) {
+        acc_ |= b << count_;
+        if (++count_ == 8) {
+            bytes_.push_back(static_cast<uint8_t>(acc_));
+            acc_ = count_ = 0;
+        }
+    }
+    Bytes bytes_;
+    uint32_t acc_ = 0;
+    int count_ = 0;
+};
+
+// Canonical codes of RFC 1951 3.2.2 for the given lengths.
+inline std::vector<uint32_t> CanonicalCodes(const std::vector<int>& lengths) {
+    int count[17] = {};
+    for (const int l : lengths) ++count[l];
+    count[0] = 0;
+    uint32_t next[18] = {};
+    for (int len = 1; len <= 16; ++len) next[len + 1] = (next[len] + count[len]) << 1;
+    std::vector<uint32_t> codes(lengths.size());
+    for (size_t i = 0; i < lengths.size(); ++i)
+        if (lengths[i]) codes[i] = next[lengths[i]]++;
+    return codes;
+}
+
 inline Bytes ReadFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
@@ -188,6 +233,37 @@ inline Bytes MemberData(const Bytes& zip, const TZipMember& m) {
 inline TDecodeOutcome DecodeMember(const Bytes& zip, const TZipMember& m, const std::string& password = "") {
     return Decode(m.Method, MemberData(zip, m), static_cast<int32_t>(m.UncompressedSize), m.Flags, password, m.Crc,
                   m.DateTime);
+}
+
+}  // namespace qz::test
+
+namespace qz::test {
+
+// The folder of the Info-ZIP fixtures (tests/archive/fixtures), or empty when
+// they were not made (no zip program on the build host).
+inline std::string FixtureDir() {
+    const std::string dir = std::string(QZ_TEST_BINARY_DIR) + "/fixtures";
+    return std::ifstream(dir + "/stamp").good() ? dir : std::string();
+}
+
+// Decodes every member of fixture archive name and compares it with its
+// source file; gives the members' flags.
+inline std::vector<uint16_t> ExpectFixtureDecodes(const std::string& name, const std::string& password = "") {
+    const std::string dir = FixtureDir();
+    const Bytes zip = ReadFile(dir + "/" + name);
+    const auto members = ReadZipDirectory(zip);
+    EXPECT_FALSE(members.empty()) << name;
+    std::vector<uint16_t> flags;
+    for (const auto& m : members) {
+        const Bytes expected = ReadFile(dir + "/src/" + (m.Name == "-" ? std::string("text.txt") : m.Name));
+        const auto out = DecodeMember(zip, m, password);
+        EXPECT_TRUE(out.PasswordOk) << name << " " << m.Name;
+        EXPECT_EQ(out.Error, "") << name << " " << m.Name;
+        EXPECT_TRUE(out.Output == expected) << name << " " << m.Name << ": " << out.Output.size() << " bytes";
+        EXPECT_EQ(out.Crc, m.Crc) << name << " " << m.Name;
+        flags.push_back(m.Flags);
+    }
+    return flags;
 }
 
 }  // namespace qz::test
