@@ -188,8 +188,11 @@ inline std::vector<TZipMember> ReadZipDirectory(const Bytes& zip) {
     } while (Le(zip, eocd, 4) != 0x06054b50);
     const uint32_t cdSize = Le(zip, eocd + 12, 4), cdOffset = Le(zip, eocd + 16, 4);
     if (cdSize > eocd) return members;
-    const int64_t delta = int64_t(eocd - cdSize) - cdOffset;  // data before the archive proper
-    size_t p = eocd - cdSize;
+    // Data before the archive proper shifts every offset (unless a Zip64
+    // record sits between the directory and its end record).
+    const bool atOffset = cdOffset + 4 <= zip.size() && Le(zip, cdOffset, 4) == 0x02014b50;
+    const int64_t delta = atOffset ? 0 : int64_t(eocd - cdSize) - cdOffset;
+    size_t p = size_t(cdOffset + delta);
     while (p + 46 <= eocd && Le(zip, p, 4) == 0x02014b50) {
         TZipMember m;
         m.Flags = static_cast<uint16_t>(Le(zip, p + 8, 2));
