@@ -13,8 +13,8 @@ for candidate in "$top/../shared/corpus/external" /work/shared/corpus/external; 
   [ -z "$corpus" ] && [ -f "$candidate/expected.tsv" ] && corpus=$candidate
 done
 work=$build/fuzz
-seeds=$work/seeds
-rm -rf "$seeds"
+seeds=$(mktemp -d)
+trap 'rm -rf "$seeds"' EXIT
 if [ -n "$corpus" ] && [ -x "$work/fuzz_seeds" ]; then
   "$work/fuzz_seeds" "$corpus" "$seeds" >/dev/null
 fi
