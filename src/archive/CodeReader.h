@@ -137,28 +137,30 @@ inline void WindowPut(TExtractState& s, unsigned& w, uint8_t b, unsigned size) {
 }
 
 // The fast copy, for a match that lies wholly before w and ends at least 8
-// bytes before the end of the work area. Copies of distance 8 or more move
-// eight bytes at a time and may run up to 7 bytes past their end; the window
-// bytes there (older data that later copies may still need) are saved before
-// and put back after.
+// bytes before the end of the work area. It moves eight bytes at a time and
+// may run up to 7 bytes past the match's end; the window bytes there (older
+// data that later copies may still need) are saved before and put back after.
 inline void FastWindowCopy(uint8_t* window, unsigned w, unsigned len, unsigned dist) {
     uint8_t* dst = window + w;
-    const uint8_t* src = dst - dist;
-    if (dist >= 8) {
-        uint8_t* const end = dst + len;
-        uint64_t kept;
-        std::memcpy(&kept, end, 8);
-        do {
-            std::memcpy(dst, src, 8);
-            dst += 8;
-            src += 8;
-        } while (dst < end);
-        std::memcpy(end, &kept, 8);
-    } else if (dist == 1) {
-        std::memset(dst, *src, len);
-    } else {
-        for (unsigned i = 0; i < len; ++i) dst[i] = src[i];
+    if (dist == 1) {
+        std::memset(dst, dst[-1], len);
+        return;
     }
+    uint8_t* const end = dst + len;
+    uint64_t kept;
+    std::memcpy(&kept, end, 8);
+    // A short distance first lays down eight bytes of its repeating pattern
+    // one by one; the rest then copies from the nearest whole number of
+    // pattern periods at least eight bytes back.
+    unsigned step = dist;
+    if (dist < 8) {
+        const uint8_t* const src = dst - dist;
+        for (unsigned i = 0; i < 8; ++i) dst[i] = src[i];
+        dst += 8;
+        step = dist * ((8 + dist - 1) / dist);
+    }
+    for (; dst < end; dst += 8) std::memcpy(dst, dst - step, 8);
+    std::memcpy(end, &kept, 8);
 }
 
 }  // namespace qz
