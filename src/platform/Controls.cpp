@@ -2,6 +2,7 @@
 
 #include "Forms.h"
 #include "UiBackend.h"
+#include "UiText.h"
 
 namespace qz {
 
@@ -173,10 +174,10 @@ void TButton::SetDefault(bool isDefault) {
 void TButton::Click() {
     if (!Visible() || !Enabled()) return;
     TForm* form = Form();
-    if (form) form->answer = Caption();
+    if (form) form->answer = StripAccessKey(Caption());
     if (OnClick) OnClick();
     if (form && modalResult_ != mrNone) {
-        form->answer = Caption();
+        form->answer = StripAccessKey(Caption());
         form->SetModalResult(modalResult_);
     }
 }

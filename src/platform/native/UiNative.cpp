@@ -20,9 +20,10 @@ struct ShownForm {
     std::vector<std::string> buttons;
 };
 
+// Never destroyed, like the forms it describes.
 std::map<const TForm*, ShownForm>& Shown() {
-    static std::map<const TForm*, ShownForm> shown;
-    return shown;
+    static auto* shown = new std::map<const TForm*, ShownForm>;
+    return *shown;
 }
 
 bool StillWaiting(const TForm& form) {
