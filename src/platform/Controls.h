@@ -196,6 +196,9 @@ public:
     // Measures the caption and applies the auto size.
     void AdjustSize();
 
+protected:
+    void TextChanged() override { AdjustSize(); }
+
 private:
     bool autoSize_ = true;
     bool wordWrap_ = false;
