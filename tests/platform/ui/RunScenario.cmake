@@ -30,15 +30,16 @@ if(SCREENSHOTS)
   file(MAKE_DIRECTORY ${SCREENSHOTS})
   set(ENV{QZ_SCREENSHOTS} "${SCREENSHOTS_HOST}")
 endif()
+set(command ${PROGRAM})
 if(EMULATOR)
-  # Wine draws the frames and captions itself.
-  execute_process(COMMAND ${EMULATOR} reg add "HKCU\\Software\\Wine\\X11 Driver" /v Decorated /d N /f
-                  OUTPUT_QUIET ERROR_QUIET)
-  execute_process(COMMAND ${EMULATOR} reg add "HKCU\\Software\\Wine\\X11 Driver" /v Managed /d N /f
-                  OUTPUT_QUIET ERROR_QUIET)
+  # One Wine start: Wine draws the frames and captions itself (no window
+  # manager runs under Xvfb), then the program runs.
+  string(REPLACE "/" "\\" program_host "Z:${PROGRAM}")
+  set(frames "reg add \"HKCU\\Software\\Wine\\X11 Driver\" /f /v")
+  set(command ${EMULATOR} cmd /c "${frames} Decorated /d N >nul & ${frames} Managed /d N >nul & ${program_host}")
 endif()
 
-execute_process(COMMAND ${EMULATOR} ${PROGRAM} RESULT_VARIABLE result
+execute_process(COMMAND ${command} RESULT_VARIABLE result
                 OUTPUT_VARIABLE output ERROR_VARIABLE errors TIMEOUT 150)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} ended with ${result}:\n${output}${errors}")
