@@ -68,6 +68,12 @@ TEST(NativeRegistry, FailuresRaise) {
     EXPECT_THROW(WriteRegistryString(RegistryRoot::ClassesRoot, ".qz", "", "qz"), ERegistryException);
     EXPECT_EQ(HostFileText(folder.HostRoot() + "/registry.reg"), "not a registry file\r\n") << "left as it was";
     std::filesystem::remove(folder.HostRoot() + "/registry.reg");
+    // A line break would let the rest of a text read as entries of its own.
+    EXPECT_THROW(WriteRegistryString(RegistryRoot::ClassesRoot, ".qz", "",
+                                     "x\"\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE]\r\n@=\"y"),
+                 ERegistryException);
+    EXPECT_THROW(WriteRegistryString(RegistryRoot::ClassesRoot, ".qz\n[x]", "", "qz"), ERegistryException);
+    EXPECT_FALSE(std::filesystem::exists(folder.HostRoot() + "/registry.reg"));
     std::filesystem::create_directories(folder.HostRoot() + "/registry.reg.new/blocked");
     try {
         WriteRegistryString(RegistryRoot::ClassesRoot, ".qz", "", "qz");
