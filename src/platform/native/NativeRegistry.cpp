@@ -46,6 +46,11 @@ void WriteRegistryString(RegistryRoot root, const std::string& key, const std::s
     const std::string path = RegistryFilePath();
     const std::string fullKey = FullKey(root, key);
     const std::string failure = "Failed to set data for '" + name + "' in key " + fullKey + ": ";
+    // A REGEDIT4 file holds one entry a line: a line break in a text would
+    // split it and could make the rest read as entries of its own.
+    if ((key + name + value).find_first_of("\r\n") != std::string::npos) {
+        throw ERegistryException(failure + "a line break cannot be stored in " + path);
+    }
     native::RegistryFile file;
     if (!file.Load(path)) throw ERegistryException(failure + path + " is not a readable REGEDIT4 file");
     file.WriteString(fullKey, name, value);

@@ -3,13 +3,12 @@
 // regedit and read back with `wine reg query`.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "ScratchFolder.h"
+#include "WineRunner.h"
 #include "platform/Exceptions.h"
 #include "platform/Registry.h"
 
@@ -25,17 +24,6 @@ std::string HostFileText(const std::string& path) {
 
 void WriteHostFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
-}
-
-// Runs a shell command and returns its standard output.
-std::string Output(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return output;
-    char buffer[4096];
-    for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) output.append(buffer, got);
-    pclose(pipe);
-    return output;
 }
 
 TEST(NativeRegistry, WritesARegedit4File) {
@@ -80,6 +68,12 @@ TEST(NativeRegistry, FailuresRaise) {
     EXPECT_THROW(WriteRegistryString(RegistryRoot::ClassesRoot, ".qz", "", "qz"), ERegistryException);
     EXPECT_EQ(HostFileText(folder.HostRoot() + "/registry.reg"), "not a registry file\r\n") << "left as it was";
     std::filesystem::remove(folder.HostRoot() + "/registry.reg");
+    // A line break would let the rest of a text read as entries of its own.
+    EXPECT_THROW(WriteRegistryString(RegistryRoot::ClassesRoot, ".qz", "",
+                                     "x\"\r\n\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE]\r\n@=\"y"),
+                 ERegistryException);
+    EXPECT_THROW(WriteRegistryString(RegistryRoot::ClassesRoot, ".qz\n[x]", "", "qz"), ERegistryException);
+    EXPECT_FALSE(std::filesystem::exists(folder.HostRoot() + "/registry.reg"));
     std::filesystem::create_directories(folder.HostRoot() + "/registry.reg.new/blocked");
     try {
         WriteRegistryString(RegistryRoot::ClassesRoot, ".qz", "", "qz");
@@ -90,22 +84,27 @@ TEST(NativeRegistry, FailuresRaise) {
 }
 
 TEST(NativeRegistry, WineImportsTheFile) {
-    if (std::system("command -v wine >/dev/null 2>&1") != 0) GTEST_SKIP() << "wine is not installed";
+    if (!test::WineIsInstalled()) GTEST_SKIP() << "wine is not installed";
     test::ScratchFolder folder;
     const std::string value = "\"C:\\Program Files\\QZ4\\qz.exe\" \"%1\"";
     WriteRegistryString(RegistryRoot::ClassesRoot, ".qznative", "", "qznative");
     WriteRegistryString(RegistryRoot::ClassesRoot, "qznative\\Shell\\Open\\command", "", value);
     WriteRegistryString(RegistryRoot::ClassesRoot, "qznative\\DefaultIcon", "", "C:\\QZ4\\qz.exe,0");
-    // A throw-away prefix of its own, made on first use.
-    const std::string wine = "WINEPREFIX='" QZ_SERVICES_WINEPREFIX "' WINEDEBUG=-all "
-                             "WINEDLLOVERRIDES='winemenubuilder.exe=d;mscoree,mshtml=' ";
-    ASSERT_EQ(std::system((wine + "wine regedit /S 'Z:" + folder.HostRoot() + "/registry.reg' >/dev/null 2>&1").c_str()), 0);
-    const std::string command = Output(wine + "wine reg query 'HKCR\\qznative\\Shell\\Open\\command' /ve 2>/dev/null");
-    EXPECT_NE(command.find("REG_SZ    " + value), std::string::npos) << command;
-    const std::string icon = Output(wine + "wine reg query 'HKCR\\qznative\\DefaultIcon' /ve 2>/dev/null");
-    EXPECT_NE(icon.find("REG_SZ    C:\\QZ4\\qz.exe,0"), std::string::npos) << icon;
-    const std::string extension = Output(wine + "wine reg query 'HKCR\\.qznative' /ve 2>/dev/null");
-    EXPECT_NE(extension.find("REG_SZ    qznative"), std::string::npos) << extension;
+    int exitCode = 0;
+    test::RunUnderWine("regedit /S " + test::ShellQuoted("Z:" + folder.HostRoot() + "/registry.reg"), exitCode);
+    ASSERT_EQ(exitCode, 0);
+    const struct {
+        const char* key;
+        std::string expected;
+    } checks[] = {
+        {"HKCR\\qznative\\Shell\\Open\\command", "REG_SZ    " + value},
+        {"HKCR\\qznative\\DefaultIcon", "REG_SZ    C:\\QZ4\\qz.exe,0"},
+        {"HKCR\\.qznative", "REG_SZ    qznative"},
+    };
+    for (const auto& check : checks) {
+        const std::string output = test::RunUnderWine("reg query " + test::ShellQuoted(check.key) + " /ve", exitCode);
+        EXPECT_NE(output.find(check.expected), std::string::npos) << check.key << ":\n" << output;
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <map>
 
 #include "ScratchFolder.h"
+#include "WineRunner.h"
 #include "platform/FileSystem.h"
 #include "platform/Shell.h"
 
@@ -102,6 +103,27 @@ TEST(NativeShellLink, LongPathIsCutAndMissingFolderFails) {
     ASSERT_TRUE(CreateShortcut("C:\\t.exe", "", "", cut + "tail.lnk"));
     EXPECT_TRUE(FileIsThere(cut));
     EXPECT_FALSE(CreateShortcut("C:\\t.exe", "", "", folder.Path("no-dir\\x.lnk")));
+}
+
+TEST(NativeShellLink, WineReadsItThroughIShellLinkA) {
+    if (!test::WineIsInstalled() || std::string(QZ_LNK_READ_EXE).empty()) {
+        GTEST_SKIP() << "wine or the MinGW compiler for the reader is not installed";
+    }
+    test::ScratchFolder folder;
+    ASSERT_TRUE(EnsureDirectory("C:\\QZ4\\UNINST"));
+    ASSERT_TRUE(test::WriteWholeFile("C:\\QZ4\\cleanrun.exe", "MZ"));
+    ASSERT_TRUE(CreateShortcut("C:\\QZ4\\cleanrun.exe", "\"C:\\QZ4\\UNINST\\qz.log\" -x", "C:\\QZ4",
+                               "C:\\QZ4\\UNINST\\u.lnk"));
+    // Wine sees this machine root's drive C: through Z:.
+    const std::string link = "Z:" + folder.HostRoot() + "/drive_c/QZ4/UNINST/u.lnk";
+    int exitCode = 0;
+    const std::string output =
+        test::RunUnderWine(test::ShellQuoted(QZ_LNK_READ_EXE) + " " + test::ShellQuoted(link), exitCode);
+    ASSERT_EQ(exitCode, 0) << output;
+    EXPECT_EQ(output,  // a Windows console program ends its lines with CR LF
+              "path=C:\\QZ4\\cleanrun.exe\r\n"
+              "arguments=\"C:\\QZ4\\UNINST\\qz.log\" -x\r\n"
+              "workdir=C:\\QZ4\r\n");
 }
 
 }  // namespace

@@ -2,11 +2,9 @@
 // of our own .lnk encoding (which the native backend writes) both read back
 // through IShellLinkA with the target, arguments and working directory given.
 #include <gtest/gtest.h>
-#include <windows.h>
-#include <objidl.h>
-#include <shlobj.h>
 
 #include "ScratchFolder.h"
+#include "helpers/ShellLinkReader.h"
 #include "platform/CodePage.h"
 #include "platform/FileSystem.h"
 #include "platform/Shell.h"
@@ -15,36 +13,8 @@
 namespace qz {
 namespace {
 
-struct LoadedLink {
-    bool loaded = false;
-    std::string path, arguments, workingDirectory;
-};
-
-LoadedLink LoadThroughShellLink(const std::string& linkFile) {
-    LoadedLink result;
-    CoInitialize(nullptr);
-    IShellLinkA* link = nullptr;
-    IPersistFile* file = nullptr;
-    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                   reinterpret_cast<void**>(&link))) &&
-        SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
-        wchar_t wide[MAX_PATH] = {};
-        MultiByteToWideChar(CP_ACP, 0, linkFile.c_str(), -1, wide, MAX_PATH);
-        char text[1024] = {};
-        if (SUCCEEDED(file->Load(wide, STGM_READ))) {
-            result.loaded = true;
-            link->GetPath(text, sizeof text, nullptr, SLGP_RAWPATH);
-            result.path = text;
-            link->GetArguments(text, sizeof text);
-            result.arguments = text;
-            link->GetWorkingDirectory(text, sizeof text);
-            result.workingDirectory = text;
-        }
-    }
-    if (file != nullptr) file->Release();
-    if (link != nullptr) link->Release();
-    return result;
-}
+using test::LoadedLink;
+using test::LoadThroughShellLink;
 
 TEST(Win32ShellLink, CreatedShortcutReadsBack) {
     test::ScratchFolder folder;
