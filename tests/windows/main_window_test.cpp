@@ -84,6 +84,11 @@ TEST_F(MainWindow, CreationFillsTheWindowAndTheDefinition) {
     EXPECT_EQ(window.Label1.Font().color, 0xC00000u);
     EXPECT_EQ(window.Label5.Font().color, 0xC00000u);
     EXPECT_EQ(window.Label2.Font().color, clGray);
+    // The fixed-size labels keep their design sizes whatever their texts.
+    EXPECT_EQ(window.Label4.Bounds(), (TRect{22, 104, 639, 21}));
+    EXPECT_EQ(window.Label5.Bounds(), (TRect{22, 103, 639, 21}));
+    EXPECT_EQ(window.Label2.Bounds(), (TRect{24, 19, 639, 35}));
+    EXPECT_EQ(window.Label3.Bounds(), (TRect{22, 64, 651, 24}));
 }
 
 TEST_F(MainWindow, DestinationFieldFollowsThePromptAndKeepsItsRightEdge) {

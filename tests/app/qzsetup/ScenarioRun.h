@@ -38,6 +38,8 @@ public:
     const std::filesystem::path& MachineRoot() const { return machineRoot_; }
     // The program's file name: "inst" natively, "inst.exe" on Windows.
     static std::string ProgramName();
+    // The running scenario's name (the test's parameter name).
+    static std::string Name();
 
     ScenarioResult Run(const ScenarioSetup& setup);
 
