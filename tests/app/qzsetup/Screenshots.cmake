@@ -14,7 +14,7 @@ endforeach()
 # scenario folder, then a pattern of the picture's name (NN-<form name>.png).
 set(wanted
   "EnglishStartToTheWaitingWindow;*-InstF1.png"
-  "EnglishStartToTheWaitingWindow;*-MessageDialog.png"
+  "EnglishStartToTheWaitingWindow;*-ConfirmationDialog.png"
   "F1OpensTheAboutText;*-InstF2.png"
   "RussianSystemAnsweredRussian;*-SelLangForm.png"
   "RussianSystemAnsweredRussian;*-InstF1.png"
