@@ -36,7 +36,23 @@ const char* ModalResultName(int result) {
     return "";
 }
 
-TDialogForm::TDialogForm(const DialogModel& model) : TForm("MessageDialog"), model_(model) {
+namespace {
+
+// The form's name tells the type ("WarningDialog"), for screenshots and errors.
+std::string DialogName(TMsgDlgType type) {
+    switch (type) {
+        case TMsgDlgType::mtWarning: return "WarningDialog";
+        case TMsgDlgType::mtError: return "ErrorDialog";
+        case TMsgDlgType::mtInformation: return "InformationDialog";
+        case TMsgDlgType::mtConfirmation: return "ConfirmationDialog";
+        case TMsgDlgType::mtCustom: break;
+    }
+    return "MessageDialog";
+}
+
+}  // namespace
+
+TDialogForm::TDialogForm(const DialogModel& model) : TForm(DialogName(model.type)), model_(model) {
     SetCaption(model.caption);
     SetBorderStyle(TFormBorderStyle::bsDialog);
     SetPosition(TPosition::poScreenCenter);

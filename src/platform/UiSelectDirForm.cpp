@@ -1,8 +1,10 @@
 #include "UiSelectDirForm.h"
 
+#include <algorithm>
+
 #include "Dialogs.h"
+#include "FileSystem.h"
 #include "PlatformTexts.h"
-#include "UiBackend.h"
 #include "UiDialogModel.h"
 #include "UiText.h"
 
@@ -38,6 +40,16 @@ TLabel& AddLabel(TForm& form, const char* name, int left, int top, PlatformText 
     return label;
 }
 
+std::vector<std::string> DriveRoots() {
+    std::vector<std::string> roots;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+        const std::string root = std::string(1, letter) + ":\\";
+        const DriveType type = DriveTypeOf(root);
+        if (type != DriveType::NoRootDir && type != DriveType::Unknown) roots.push_back(root);
+    }
+    return roots;
+}
+
 }  // namespace
 
 TSelectDirForm::TSelectDirForm(const std::string& start, unsigned options)
@@ -70,10 +82,10 @@ TSelectDirForm::TSelectDirForm(const std::string& start, unsigned options)
     cancel.SetCaption(GetPlatformText(PlatformText::CancelButton));
     cancel.SetCancel(true);
     cancel.SetModalResult(mrCancel);
-    driveList.SetItems(backend::DriveRoots());
+    driveList.SetItems(DriveRoots());
 
     nameEdit.SetText(start);
-    Browse(backend::DirectoryExists(start) ? start : std::string("C:\\"));
+    Browse(DirectoryIsThere(start) ? start : std::string("C:\\"));
     SetActiveControl(&nameEdit);
 
     directoryList.OnDblClick = [this] {
@@ -98,7 +110,10 @@ std::vector<std::string> TSelectDirForm::TranscriptButtons() const { return {ok.
 void TSelectDirForm::Browse(const std::string& directory) {
     current_ = WithoutTrailingBackslash(directory);
     std::vector<std::string> directories, files;
-    backend::ListDirectory(current_, directories, files);
+    for (const DirectoryEntry& entry : ListDirectory(current_))
+        (entry.attributes & faDirectory ? directories : files).push_back(entry.name);
+    std::sort(directories.begin(), directories.end());
+    std::sort(files.begin(), files.end());
     if (current_.size() > 3) directories.insert(directories.begin(), "..");
     directoryList.SetItems(std::move(directories));
     fileList.SetItems(std::move(files));
@@ -107,10 +122,10 @@ void TSelectDirForm::Browse(const std::string& directory) {
 
 void TSelectDirForm::Accept() {
     const std::string typed = WithoutTrailingBackslash(nameEdit.Text().empty() ? current_ : nameEdit.Text());
-    bool accepted = backend::DirectoryExists(typed);
+    bool accepted = DirectoryIsThere(typed);
     if (!accepted && (options_ & sdAllowCreate)) {
         accepted = !(options_ & sdPrompt) || ShowDialogModel(BuildCreateDirectoryQuestion()) == mrYes;
-        if (accepted && (options_ & sdPerformCreate)) backend::MakeDirectories(typed);
+        if (accepted && (options_ & sdPerformCreate)) EnsureDirectory(typed);
     }
     if (!accepted) return;
     chosen_ = typed;

@@ -29,8 +29,8 @@ void StoreMessageTexts(SetupDefinition& d) {
     d.TitleText = "Korvath for OpenMP";
     d.SubtitleText = Pair(u8"Электронный задачник по OpenMP-программированию",
                           "Electronic book of training tasks on OpenMP");
-    d.CopyrightText = Pair(u8"Copyright (c) 2007-2026, разработчики задачника QZ for OpenMP",
-                           "Copyright (c) 2007-2026, the developers of QZ for OpenMP");
+    // Short: it shares its line with the version label.
+    d.CopyrightText = Pair(u8"(c) 2007-2026, авторы задачника", "(c) 2007-2026, QZ for OpenMP team");
     d.DestinationPrompt = Pair(u8"Задачник будет установлен в следующем каталоге:",
                                "Select the directory where you would like QZ for OpenMP to be installed:");
     d.FmtVersion = Pair(u8"Версия %s от %s", "Version %s (Build %s)");

@@ -25,6 +25,12 @@ TFont Arial(int height, bool boldItalic = false) {
     return TFont{.name = "Arial", .height = height, .bold = boldItalic, .italic = boldItalic, .cyrillic = true};
 }
 
+// A label of fixed size: it keeps its design size whatever its text.
+void FixLabelSize(TLabel& label, int width, int height) {
+    label.SetAutoSize(false);
+    label.SetBounds(label.Left(), label.Top(), width, height);
+}
+
 void SetFontColor(TLabel& label, TColor color) {
     TFont font = label.Font();
     font.color = color;
@@ -56,18 +62,19 @@ TInstF1::TInstF1(Hooks hooks)
     SetFont(Arial(11));
     SetKeyPreview(true);
 
+    FixLabelSize(Label2, 639, 35);
+    FixLabelSize(Label1, 639, 35);
     for (TLabel* label : {&Label2, &Label1}) {
-        label->SetAutoSize(false);
         label->SetTransparent(true);
         label->SetFont(Arial(29, true));
     }
     SetFontColor(Label2, clGray);
-    Label3.SetAutoSize(false);
+    FixLabelSize(Label3, 651, 24);
     Label3.SetFont(Arial(20));
-    Label4.SetAutoSize(false);
+    FixLabelSize(Label4, 639, 21);
     Label4.SetAlignment(TAlignment::taRightJustify);
     Label4.SetFont(Arial(15));
-    Label5.SetAutoSize(false);
+    FixLabelSize(Label5, 639, 21);
     Label5.SetTransparent(true);
     Label5.SetFont(Arial(17));
     Bevel1.SetShape(TBevelShape::bsBottomLine);

@@ -4,6 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <unistd.h>
+#endif
 #include "setup/SetupDefinition.h"
 
 namespace qz {
@@ -90,6 +96,26 @@ TEST_F(SetupConfigTest, AtMostTwentyExcludeDirs) {
     const SetupDefinition& d = Read(text);
     ASSERT_EQ(d.ExcludeDirCount, 20);
     EXPECT_EQ(d.ExcludeDir[19], "D20");
+}
+
+TEST_F(SetupConfigTest, UnreadableFileGivesTheDefaults) {
+    const std::string path = dir_.Write("locked.ini", "[Main]\r\nAutoRun=1\r\n[Links]\r\nDesktop=0\r\n");
+#ifdef _WIN32
+    // Opened here without sharing: nobody else can read it meanwhile.
+    HANDLE lock = CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(lock, INVALID_HANDLE_VALUE);
+#else
+    const auto host = dir_.Host() / "locked.ini";
+    std::filesystem::permissions(host, std::filesystem::perms::none);
+    if (access(host.c_str(), R_OK) == 0) GTEST_SKIP() << "the file stays readable for this user (root)";
+#endif
+    definition_ = SetupDefinition{};
+    ReadSetupConfig(path, definition_);
+    EXPECT_FALSE(definition_.AutoRun);
+    EXPECT_TRUE(definition_.Desktop);
+#ifdef _WIN32
+    CloseHandle(lock);
+#endif
 }
 
 TEST(ExpandProgramFilesDir, ReplacesOnlyTheFirst) {

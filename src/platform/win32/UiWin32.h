@@ -45,6 +45,8 @@ bool PreTranslate(MSG& message);
 void OnIdle();
 void OnStepTimer(TForm& form);
 
+// Photographs the form once per show (when QZ_SCREENSHOTS is set).
+void PhotographOnce(TForm& form);
 // A hidden form is photographed again at its next show.
 void NoteHiddenForScreenshots(TForm& form);
 

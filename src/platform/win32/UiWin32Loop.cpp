@@ -220,6 +220,9 @@ void ProcessMessages() {
             DispatchMessageA(&message);
         }
     }
+    // A form that works instead of waiting (a progress window) is
+    // photographed once it has been drawn.
+    if (TForm* form = WaitingForm()) PhotographOnce(*form);
 }
 
 void TimerChanged(TTimer& timer) {

@@ -153,14 +153,16 @@ void SaveScreenshot(TForm& form) {
     ReleaseDC(nullptr, screen);
 }
 
+void PhotographOnce(TForm& form) {
+    if (!form.handle || !form.Showing() || !IsWindowVisible(WindowOf(form))) return;
+    if (photographed.insert(&form).second) SaveScreenshot(form);
+}
+
 void OnIdle() {
     TForm* form = WaitingForm();
     if (!form || !form->handle || !form->Showing()) return;
-    if (!photographed.count(form)) {
-        // Idle means painted: the first idle moment of a show is its picture.
-        photographed.insert(form);
-        SaveScreenshot(*form);
-    }
+    // Idle means painted: the first idle moment of a show is its picture.
+    PhotographOnce(*form);
     Script& script = Script::Active();
     if (!script.Next() || scheduledFor == form) return;
     unsigned delay = kThinkTimeMs;

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #endif
 
+#include "platform/MachineInfo.h"
+
 namespace qz::test {
 namespace {
 
@@ -70,12 +72,28 @@ std::string ScenarioRun::ProgramName() {
 #endif
 }
 
-ScenarioRun::ScenarioRun() {
+bool ScenarioRun::CanUseLocale(const std::string& locale) {
+#ifdef _WIN32
+    const std::string system = SystemLanguageEnglishName();
+    const std::string wanted = locale.rfind("ru", 0) == 0      ? "Russian"
+                               : locale.rfind("zh_CN", 0) == 0 ? "Chinese (Simplified)"
+                                                               : "English";
+    return system == wanted;
+#else
+    (void)locale;
+    return true;
+#endif
+}
+
+std::string ScenarioRun::Name() {
     const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string("qzsetup-scenario-") + info->test_suite_name() + "-" + info->name();
-    for (char& c : name)
-        if (c == '/') c = '_';
-    base_ = std::filesystem::temp_directory_path() / name;
+    std::string name = info->name();
+    const size_t slash = name.find_last_of('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+ScenarioRun::ScenarioRun() {
+    base_ = std::filesystem::temp_directory_path() / ("qzsetup-scenario-" + Name());
     std::filesystem::remove_all(base_);
     programDir_ = base_ / "setup";
     currentDir_ = base_ / "work";
@@ -100,6 +118,14 @@ ScenarioResult ScenarioRun::Run(const ScenarioSetup& setup) {
     SetVariable("QZ_TRANSCRIPT", (base_ / "transcript.txt").string());
     SetVariable("QZ_MACHINE_ROOT", machineRoot_.string());
     SetVariable("LC_ALL", setup.locale);
+#ifdef _WIN32
+    // Real windows are photographed into the build tree (BMP; the test run
+    // turns them into PNG files afterwards).
+    const std::string shots = std::string(QZ_TEST_BINARY_DIR) + "\\screenshots\\" + Name();
+    std::filesystem::remove_all(shots);
+    std::filesystem::create_directories(shots);
+    SetVariable("QZ_SCREENSHOTS", shots);
+#endif
 
     std::string command = "cd " + Quoted(currentDir_) + " && " + Quoted(programDir_ / ProgramName());
     for (const std::string& argument : setup.arguments) command += " " + argument;

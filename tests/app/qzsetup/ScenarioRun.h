@@ -38,8 +38,14 @@ public:
     const std::filesystem::path& MachineRoot() const { return machineRoot_; }
     // The program's file name: "inst" natively, "inst.exe" on Windows.
     static std::string ProgramName();
+    // The running scenario's name (the test's parameter name).
+    static std::string Name();
 
     ScenarioResult Run(const ScenarioSetup& setup);
+
+    // Natively every locale can be given to the program; on Windows the
+    // program runs in the system's own, so only scenarios of that language run.
+    static bool CanUseLocale(const std::string& locale);
 
 private:
     std::filesystem::path base_, programDir_, currentDir_, machineRoot_;
