@@ -79,10 +79,10 @@ TDialogForm::TDialogForm(const DialogModel& model) : TForm(DialogName(model.type
 
     int left = (clientWidth - buttonsWidth) / 2;
     for (int i = 0; i < count; ++i) {
-        const DialogButton& spec = model.buttons[i];
-        auto& button = Add<TButton>(ModalResultName(spec.result), left, buttonsTop, kButtonWidth, kButtonHeight);
-        button.SetCaption(spec.caption);
-        button.SetModalResult(spec.result);
+        const DialogButton& wanted = model.buttons[i];
+        auto& button = Add<TButton>(ModalResultName(wanted.result), left, buttonsTop, kButtonWidth, kButtonHeight);
+        button.SetCaption(wanted.caption);
+        button.SetModalResult(wanted.result);
         button.SetDefault(i == model.defaultIndex);
         button.SetCancel(i == model.cancelIndex);
         if (i == model.defaultIndex) SetActiveControl(&button);
