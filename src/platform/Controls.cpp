@@ -2,6 +2,7 @@
 
 #include "Forms.h"
 #include "UiBackend.h"
+#include "UiText.h"
 
 namespace qz {
 
@@ -173,10 +174,10 @@ void TButton::SetDefault(bool isDefault) {
 void TButton::Click() {
     if (!Visible() || !Enabled()) return;
     TForm* form = Form();
-    if (form) form->answer = Caption();
+    if (form) form->answer = StripAccessKey(Caption());
     if (OnClick) OnClick();
     if (form && modalResult_ != mrNone) {
-        form->answer = Caption();
+        form->answer = StripAccessKey(Caption());
         form->SetModalResult(modalResult_);
     }
 }
@@ -254,6 +255,25 @@ void TCheckListBox::SetChecked(int index, bool checked) {
 void TCheckListBox::UserSetChecked(int index, bool checked) {
     SetChecked(index, checked);
     if (OnClickCheck) OnClickCheck();
+}
+
+// ---- TListBox
+
+void TListBox::SetItems(std::vector<std::string> items) {
+    items_ = std::move(items);
+    itemIndex_ = -1;
+    Changed(UiChange::Caption);
+}
+
+void TListBox::SetItemIndex(int index) {
+    itemIndex_ = index >= 0 && index < static_cast<int>(items_.size()) ? index : -1;
+    Changed(UiChange::State);
+}
+
+void TListBox::UserSelect(int index, bool doubleClick) {
+    SetItemIndex(index);
+    if (OnClick) OnClick();
+    if (doubleClick && OnDblClick) OnDblClick();
 }
 
 // ---- TProgressBar

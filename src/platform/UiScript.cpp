@@ -178,7 +178,8 @@ void Script::Fail(const ScriptStep* step, const std::string& message) const {
     std::fflush(stdout);
     std::fprintf(stderr, "%s: %s\n", where.c_str(), message.c_str());
     std::fflush(stderr);
-    std::exit(kScriptFailureExitCode);
+    // At once: the failing step may lie deep inside a window's handler.
+    std::_Exit(kScriptFailureExitCode);
 }
 
 }  // namespace qz

@@ -28,6 +28,12 @@ std::string NormalizeBreaks(const std::string& text) {
     return out;
 }
 
+// "Browse..." is named "Browse" too.
+std::string WithoutEllipsis(std::string text) {
+    while (text.size() > 3 && text.compare(text.size() - 3, 3, "...") == 0) text.resize(text.size() - 3);
+    return text;
+}
+
 }  // namespace
 
 std::string StripAccessKey(const std::string& caption) {
@@ -45,9 +51,9 @@ std::string StripAccessKey(const std::string& caption) {
 
 bool NamesControl(const std::string& scriptName, const std::string& ansiCaption,
                   const std::string& controlName) {
-    const std::string wanted = LowerAscii(StripAccessKey(scriptName));
+    const std::string wanted = WithoutEllipsis(LowerAscii(StripAccessKey(scriptName)));
     if (!controlName.empty() && wanted == LowerAscii(controlName)) return true;
-    return wanted == LowerAscii(AnsiToUtf8(StripAccessKey(ansiCaption)));
+    return wanted == WithoutEllipsis(LowerAscii(AnsiToUtf8(StripAccessKey(ansiCaption))));
 }
 
 bool TextBeginsWith(const std::string& text, const std::string& prefix) {

@@ -15,7 +15,8 @@ std::string Utf8ToAnsi(const std::string& utf8);
 std::string StripAccessKey(const std::string& caption);
 
 // True when a script's name for a button (UTF-8) names this caption (ANSI) or
-// this control name: letter case (ASCII) and "&" marks do not matter.
+// this control name: letter case (ASCII), "&" marks and a trailing "..." do
+// not matter.
 bool NamesControl(const std::string& scriptName, const std::string& ansiCaption,
                   const std::string& controlName);
 

@@ -13,9 +13,11 @@ struct Armed {
 };
 
 uint64_t now = 0;
+// Never destroyed: forms owned by the application object outlive static
+// destruction order.
 std::vector<Armed>& Timers() {
-    static std::vector<Armed> timers;
-    return timers;
+    static auto* timers = new std::vector<Armed>;
+    return *timers;
 }
 
 // The armed timer due first at or before limit, or nullptr.
