@@ -234,7 +234,7 @@ void PlainUpdateKeys(TPlainKeys& k, uint8_t c) {
     k.k2 = PlainCrcStep(k.k2, static_cast<uint8_t>(k.k1 >> 24));
 }
 uint8_t PlainDecryptByte(const TPlainKeys& k) {
-    const uint16_t t = static_cast<uint16_t>(k.k2 | 2);
+    const uint32_t t = (k.k2 | 2) & 0xFFFF;
     return static_cast<uint8_t>((t * (t ^ 1)) >> 8);
 }
 __attribute__((noinline)) void PlainDecrypt(TPlainKeys& k, uint8_t* buffer, size_t n) {

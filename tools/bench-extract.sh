@@ -19,6 +19,7 @@ done
 make_corpus() {  # deterministic, so that every run measures the same bytes
   local src=$data/src
   rm -rf "$data" && mkdir -p "$src/text" "$src/bin" "$src/big"
+  set +o pipefail  # the generators below end by SIGPIPE when head has enough
   export LC_ALL=C
   # 2,000 text files of 2-38 KB from a seeded word generator (~40 MB).
   awk -v dir="$src/text" 'BEGIN { srand(1);
@@ -43,6 +44,7 @@ make_corpus() {  # deterministic, so that every run measures the same bytes
              && zip -q -r -0 "$data/stored.zip" text bin random.bin repeat.log \
              && zip -q -r -6 -P "$password" "$data/encrypted.zip" text bin random.bin repeat.log \
              && cd big && zip -q -6 "$data/large.zip" large.bin)
+  set -o pipefail
 }
 [ -f "$data/large.zip" ] || make_corpus
 

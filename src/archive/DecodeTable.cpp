@@ -48,8 +48,15 @@ int BuildDecodeTable(const uint8_t* lengths, int n, int s, const uint16_t* bases
             table.Width = 0;
             return 0;
         }
-        width = std::clamp(std::min(width, MaxRootBits), shortest, longest);
+        width = std::clamp(width, shortest, longest);
         if (n > MaxSymbols) return 2;
+        if (width > MaxRootBits) {
+            // Every code is longer than the widest first level built here; so
+            // few codes (n <= 320) that long cannot fill the code space.
+            table.Entries.assign(1, TDecodeEntry{OpInvalid, 0, 0});
+            table.Width = 0;
+            return 1;
+        }
 
         int32_t left = 1;  // unused code space, in units of the current length
         for (int len = 1; len <= MaxCodeBits; ++len) {

@@ -33,13 +33,22 @@ void TExtractState::InitCipherKeys(const std::string& password) {
 void TExtractState::DecryptBlock(uint8_t* buffer, int32_t count) {
     // The keys live in registers for the whole block: the buffer may alias
     // anything, so working on the component's fields would reload them after
-    // every byte written.
+    // every byte written. Each step is the standard's key update, regrouped so
+    // that whatever does not wait for the keystream byte is computed beside
+    // it: k0 ^ cipher byte, and k1 * multiplier + 1 (the update's
+    // (k1 + low byte of k0) * multiplier + 1 distributed).
     TCipherKeys& keys = Host.CipherKeys();
     uint32_t k0 = keys.Key0, k1 = keys.Key1, k2 = keys.Key2;
+    const auto& table = CrcTables[0];
     for (uint8_t* p = buffer; p < buffer + count; ++p) {
-        const uint8_t plain = static_cast<uint8_t>(*p ^ KeystreamByte(k2));
-        *p = plain;
-        UpdateKeys(k0, k1, k2, plain);
+        const uint8_t cipher = *p;
+        const uint32_t early0 = k0 ^ cipher;
+        const uint32_t early1 = k1 * KeyMultiplier + 1;
+        const uint8_t stream = KeystreamByte(k2);
+        *p = static_cast<uint8_t>(cipher ^ stream);
+        k0 = (k0 >> 8) ^ table[(early0 ^ stream) & 0xFF];
+        k1 = early1 + (k0 & 0xFF) * KeyMultiplier;
+        k2 = (k2 >> 8) ^ table[(k2 ^ (k1 >> 24)) & 0xFF];
     }
     keys = TCipherKeys{k0, k1, k2};
 }

@@ -20,7 +20,9 @@ namespace qz {
 enum class TUZOverwriteMode { Prompt, Always, Never };
 enum class TIncompleteZipMode { izAssumeMulti, izAssumeBad };
 // srUnsafeName: the stored directory climbs out of the destination ("..").
-enum class TSkipReason { srBadPassword, srNoOverwrite, srFileOpenError, srUnsafeName };
+// srUnknownSize: a member found only by scanning local headers whose sizes and
+// CRC follow its data (a data descriptor): what to read is not known.
+enum class TSkipReason { srBadPassword, srNoOverwrite, srFileOpenError, srUnsafeName, srUnknownSize };
 enum class TVolumeMode { vmNone, vmRemovableDisks, vmNumberedFiles };
 
 class TUnZipper : private TExtractHost {

@@ -229,6 +229,12 @@ bool TUnZipper::ExtractMember(int index, bool& retry) {
         if (recreateDirs_ && OnStartUnZip) OnStartUnZip(*this, index, directory, skip);
         return true;
     }
+    if (scannedLocalHeaders_ && member_.CentralRecordOffset == 0 && member_.HasDataDescriptor()) {
+        // Found by the scan and not completed by a central record: its local
+        // header holds zero sizes and CRC, which would pass an empty file.
+        Skipping(TSkipReason::srUnknownSize, index);
+        return false;
+    }
     std::string path = directory + member_.FileName();
     if (member_.Encrypted() && !PassesPasswordCheck(index)) return false;
     if (!MayWrite(index, path)) return false;

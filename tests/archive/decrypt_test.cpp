@@ -18,7 +18,7 @@ public:
     Bytes Encrypt(const Bytes& plain) {
         Bytes out;
         for (const uint8_t p : plain) {
-            const uint16_t t = static_cast<uint16_t>(k2_ | 2);
+            const uint32_t t = (k2_ | 2) & 0xFFFF;
             out.push_back(static_cast<uint8_t>(p ^ static_cast<uint8_t>((t * (t ^ 1)) >> 8)));
             Update(p);
         }

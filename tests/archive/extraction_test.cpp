@@ -143,6 +143,7 @@ TEST_F(Extraction, RootDirIsDroppedFromStoredDirectories) {
 TEST_F(Extraction, SelectionByPatternsWithoutDoAll) {
     MakeArchive(kTree);
     Prepare(true);
+    zip.SetOverwriteMode(TUZOverwriteMode::Always);
     zip.SetDoAll(false);
     EXPECT_EQ(zip.UnZip(), 0) << "no pattern selects nothing";
     EXPECT_EQ(events.infoFiles, 0);
@@ -168,6 +169,7 @@ TEST_F(Extraction, OverwriteNeverKeepsTheFileAndCountsOneLess) {
     EXPECT_EQ(events.skipped[0].second, "top.txt");
 }
 
+#ifndef _WIN32  // the dialogs are answered from a script natively; on Windows they are real windows
 TEST_F(Extraction, OverwritePromptAsksWithAMessageBoxOrTheHandler) {
     MakeArchive({Entry("a.txt", test::ToBytes("new"))});
     Prepare(true);
@@ -195,6 +197,7 @@ TEST_F(Extraction, OverwritePromptAsksWithAMessageBoxOrTheHandler) {
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(Content("renamed.txt"), "new");
 }
+#endif
 
 TEST_F(Extraction, StopNowAndSkip) {
     MakeArchive(kTree);
@@ -253,6 +256,7 @@ TEST_F(Extraction, MoreDataThanTheUncompressedSizeIsCutAndFailsTheCheck) {
     EXPECT_FALSE(test::Exists(Out("long.txt")));
 }
 
+#ifndef _WIN32  // the dialogs are answered from a script natively; on Windows they are real windows
 TEST_F(Extraction, AnUnknownMethodShowsItsBoxAndFailsUnlessTheStoredCrcIsZero) {
     ZipEntry unknown = Entry("m9.bin", test::ToBytes("xyz"));
     unknown.method = 9;
@@ -268,6 +272,7 @@ TEST_F(Extraction, AnUnknownMethodShowsItsBoxAndFailsUnlessTheStoredCrcIsZero) {
     EXPECT_TRUE(test::Exists(Out("zero.bin")));
     EXPECT_EQ(events.ended.size(), 1u);
 }
+#endif
 
 TEST_F(Extraction, WrongPasswordsWithAndWithoutAHandler) {
     archive = test::CorpusPath("py_enc1.zip");  // test.txt, stored, password "python"
@@ -345,6 +350,23 @@ TEST_F(Extraction, AbsolutePathsWithAnEmptyDestDirAreRelativeToTheCurrentDirecto
     EXPECT_TRUE(test::Exists(dir / "cwd/abs/y.txt"));
 }
 
+TEST_F(Extraction, AScannedMemberWhoseSizesFollowItsDataIsSkippedNotWrittenEmpty) {
+    ZipWriter w;
+    w.prefix = Bytes(64, 0);  // unadjusted offsets: the directory is rebuilt by scanning
+    ZipEntry streamed = Entry("dd.txt", test::ToBytes("streamed data"));
+    streamed.flags = 0x0008;
+    w.Add(Entry("first.txt", test::ToBytes("first")));
+    w.Add(streamed);
+    test::WriteFile(archive, w.Build());
+    Prepare(true);
+    EXPECT_EQ(zip.UnZip(), 1);
+    EXPECT_EQ(Content("first.txt"), "first");
+    ASSERT_EQ(events.skipped.size(), 1u);
+    EXPECT_EQ(events.skipped[0].first, TSkipReason::srUnknownSize);
+    EXPECT_FALSE(test::Exists(Out("dd.txt")));
+}
+
+#ifndef _WIN32  // the dialogs are answered from a script natively; on Windows they are real windows
 TEST_F(Extraction, CancelledDialogsOfZipNameAndDestDir) {
     ScriptedAnswers answers("Cancel\nCancel\n");
     try {
@@ -363,6 +385,7 @@ TEST_F(Extraction, CancelledDialogsOfZipNameAndDestDir) {
     }
     EXPECT_EQ(zip.DestDir(), "C:\\kept");
 }
+#endif
 
 }  // namespace
 }  // namespace qz

@@ -16,6 +16,7 @@ const char* ReasonText(TSkipReason reason) {
         case TSkipReason::srNoOverwrite: return "file exists, not replaced";
         case TSkipReason::srFileOpenError: return "output file cannot be opened";
         case TSkipReason::srUnsafeName: return "stored path leads outside the destination";
+        case TSkipReason::srUnknownSize: return "sizes unknown: the archive's directory is damaged";
     }
     return "skipped";
 }

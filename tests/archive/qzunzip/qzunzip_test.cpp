@@ -1,0 +1,113 @@
+// qzunzip as a user runs it: the listing, testing and extraction, the exit
+// statuses 0/1/2, messages naming the archive, and a password never echoed.
+#include <gtest/gtest.h>
+
+#include "ArchiveTestSupport.h"
+
+namespace qz {
+namespace {
+
+struct RunResult {
+    int status;
+    std::string output;  // standard output and error
+};
+
+RunResult Qzunzip(const std::string& arguments, const test::TempDir& dir) {
+    const std::string log = dir / "qzunzip.log";
+    const int status = test::RunHost("cd '" + dir.Path().string() + "' && '" + QZUNZIP_PATH + "' " + arguments +
+                                     " > '" + log + "' 2>&1 < /dev/null");
+    const test::Bytes out = test::ReadFile(log);
+    return {status, std::string(out.begin(), out.end())};
+}
+
+std::string Corpus(const std::string& archive) { return "'" + test::CorpusPath(archive) + "'"; }
+
+TEST(Qzunzip, ListsMembersWithTheirFieldsAndTheArchiveComment) {
+    test::TempDir dir;
+    const RunResult run = Qzunzip("-l " + Corpus("go_test.zip"), dir);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.output.find("26         25 Defl    c3edd7c0 2010-09-05 12:12:02   test.txt"), std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("785        785 Stored  54d531fe"), std::string::npos);
+    EXPECT_NE(run.output.find("This is a zipfile comment."), std::string::npos);
+
+    const RunResult encrypted = Qzunzip("-l " + Corpus("py_enc1.zip"), dir);
+    EXPECT_NE(encrypted.output.find("* test.txt"), std::string::npos) << encrypted.output;
+}
+
+TEST(Qzunzip, SortOrdersByName) {
+    test::TempDir dir;
+    const RunResult bySize = Qzunzip("-l -s ByUnCompressedSize " + Corpus("go_test.zip"), dir);
+    EXPECT_LT(bySize.output.find("gophercolor16x16.png"), bySize.output.find("test.txt"));
+    EXPECT_EQ(Qzunzip("-l -s BySize " + Corpus("go_test.zip"), dir).status, 2);
+}
+
+TEST(Qzunzip, UnreadableArchivesGiveTheMessageWithTheNameAndStatus2) {
+    test::TempDir dir;
+    test::WriteFile(dir / "tiny.zip", test::Bytes(5, 'x'));
+    const RunResult tiny = Qzunzip("-l tiny.zip", dir);
+    EXPECT_EQ(tiny.status, 2);
+    EXPECT_NE(tiny.output.find("tiny.zip: Incomplete Zip File"), std::string::npos) << tiny.output;
+    const RunResult missing = Qzunzip("missing.zip", dir);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_NE(missing.output.find("missing.zip"), std::string::npos) << missing.output;
+    EXPECT_EQ(Qzunzip("", dir).status, 2);
+}
+
+TEST(Qzunzip, ExtractionStatusesFollowWhatHappenedToTheMembers) {
+    test::TempDir dir;
+    EXPECT_EQ(Qzunzip("-d out " + Corpus("go_test.zip"), dir).status, 0);
+    EXPECT_EQ(test::ReadFile(dir / "out/test.txt").size(), 26u);
+    const RunResult never = Qzunzip("-n -d out " + Corpus("go_test.zip"), dir);
+    EXPECT_EQ(never.status, 1) << never.output;
+    EXPECT_NE(never.output.find("skipped: test.txt"), std::string::npos);
+    EXPECT_EQ(Qzunzip("-d out " + Corpus("go_test.zip"), dir).status, 1) << "no answer to the question is no";
+    EXPECT_EQ(Qzunzip("-o -d out " + Corpus("go_test.zip"), dir).status, 0);
+    EXPECT_EQ(Qzunzip("-o -d out " + Corpus("la_basic.zip"), dir).status, 1);
+    EXPECT_EQ(Qzunzip("-t " + Corpus("la_basic.zip"), dir).status, 1);
+    EXPECT_EQ(Qzunzip("-t " + Corpus("la_pad2.zip"), dir).status, 0);
+}
+
+TEST(Qzunzip, TestingWritesNothing) {
+    test::TempDir dir;
+    const RunResult run = Qzunzip("-t -d out " + Corpus("go_test.zip"), dir);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("2 of 2 members tested OK"), std::string::npos) << run.output;
+    EXPECT_FALSE(test::Exists(dir / "out"));
+    EXPECT_FALSE(test::Exists(dir / "test.txt"));
+}
+
+TEST(Qzunzip, PatternsAndJunkedDirectories) {
+    test::TempDir dir;
+    const RunResult run = Qzunzip("-j -d flat " + Corpus("go_unix.zip") + " 'dir/*'", dir);
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(test::Exists(dir / "flat/bar"));
+    EXPECT_FALSE(test::Exists(dir / "flat/hello"));
+    EXPECT_FALSE(test::Exists(dir / "flat/dir"));
+}
+
+TEST(Qzunzip, PasswordsAreUsedButNeverShown) {
+    test::TempDir dir;
+    const RunResult right = Qzunzip("-t -P 12345678 " + Corpus("la_trenc.zip"), dir);
+    EXPECT_EQ(right.status, 0) << right.output;
+    const RunResult wrong = Qzunzip("-t -P s3cr3t-w0rd " + Corpus("la_trenc.zip"), dir);
+    EXPECT_EQ(wrong.status, 1);
+    EXPECT_NE(wrong.output.find("wrong password"), std::string::npos);
+    EXPECT_EQ(wrong.output.find("s3cr3t"), std::string::npos) << wrong.output;
+    EXPECT_EQ(right.output.find("12345678"), std::string::npos) << right.output;
+}
+
+TEST(Qzunzip, EveryCorpusArchiveListsAndTests) {
+    // Listing reads every archive but the one without an end record; testing
+    // gives 0 exactly for the archives whose members all extract.
+    test::TempDir dir;
+    for (const char* archive : {"cc_bla.zip", "pk204ex.zip", "hw_shr.zip", "hw_imp.zip", "z2_red.zip", "ex_r.zip"}) {
+        EXPECT_EQ(Qzunzip("-l " + Corpus(archive), dir).status, 0) << archive;
+        EXPECT_EQ(Qzunzip("-t " + Corpus(archive), dir).status, 0) << archive;
+    }
+    EXPECT_EQ(Qzunzip("-l " + Corpus("go_notzip.bin"), dir).status, 2);
+    EXPECT_EQ(Qzunzip("-t " + Corpus("la_strong.zip"), dir).status, 1);
+}
+
+}  // namespace
+}  // namespace qz
