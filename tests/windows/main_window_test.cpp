@@ -13,7 +13,7 @@
 #include "setup/Language.h"
 #include "setup/SetupDefinition.h"
 #include "setup/SetupPaths.h"
-#include "windows/InstF3.h"
+#include "install/TInstF3.h"
 #include "windows/InstF4.h"
 
 #ifdef _WIN32
