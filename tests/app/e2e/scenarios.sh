@@ -1,0 +1,208 @@
+# The end-to-end scenarios of the setup program, one function each
+# (scenario_<name>). Each starts from a fresh sample product, runs qzsetup
+# unattended and checks the transcript and the files on disk.
+
+MSG_INSTALLED_EN='The QZ for OpenMP system is installed successfully.'
+MSG_SHORTCUTS_EN='\r\nShortcuts of the QZ for OpenMP system are placed in the "QZ for OpenMP" program group of the Start Menu.'
+MSG_FINISH_EN='\r\nTo complete the installation, the QZ4Setup program will be launched, which can be closed immediately after its successful launch.'
+MSG_INSTALLED_RU='Установка задачника QZ for OpenMP успешно завершена.'
+MSG_SHORTCUTS_RU='\r\nЯрлыки задачника QZ for OpenMP помещены в группу "QZ for OpenMP" раздела "Программы" меню "Пуск".'
+MSG_FINISH_RU='\r\nДля завершения установки будет запущена программа QZ4Setup, которую можно закрыть сразу после ее успешного запуска.'
+MSG_BASE_MISSING_EN='You need previously install the basic variant of Korvath of version 4.23 or higher in the specified directory.'
+MSG_BASE_MISSING_RU='Для успешной установки задачника QZ for OpenMP необходимо, чтобы в указанном каталоге уже был установлен базовый вариант задачника Korvath версии не ниже 4.23.\r\nВ каталоге "C:\Program Files\QZ4" базовый вариант задачника требуемой версии не найден.'
+MSG_READ_ONLY_EN='The "C:\Program Files\QZ4" directory is read-only. Choose other directory.'
+MSG_OLD_COMPONENTS_EN='The old versions of some Korvath components were found on your computer. It will be modified, but using Orvane version 2.4 or lower will lead to unproper work of Korvath in the Orvane environment (in the other environments Korvath will work correctly). To avoid this problem you should use Orvane version 2.5 or higher. Do you want to continue installation of Korvath with replacement of the old components by the new ones?'
+RU=ru_RU.UTF-8
+
+# expect_complete_install LANG SWITCH: what every successful default install
+# leaves: all files, no staging directory, both uninstall shortcuts, the log
+# (header, files in archive order, shortcuts) and the finishing program.
+expect_complete_install() {
+  local lang=$1 switch=$2 group
+  expect_installed
+  expect_no_file "$INSTALL_DIR\\TEMP"
+  group=$(programs_group)
+  [ -n "$group" ] || fail "no program group \"QZ for OpenMP\" in the Start menu"
+  expect_shortcut "$(host "$INSTALL_DIR\\UNINST")/QZforOpenMPUninstall.lnk"
+  expect_shortcut "$group/QZ for OpenMP Uninstall.lnk"
+  {
+    log_header "$lang"
+    expected_log_entries
+    echo "$INSTALL_DIR\\UNINST\\QZforOpenMPUninstall.lnk"
+    windows_path "$group/QZ for OpenMP Uninstall.lnk"; echo
+  } > "$WORK/expected-log.txt"
+  expect_log "$WORK/expected-log.txt"
+  expect_finisher_started "$switch"
+}
+
+scenario_archive_missing() {
+  new_machine --autorun
+  rm "$SETUP_DIR/qzsetup.dat"
+  run_setup
+  expect_dialog Error 'The qzsetup.dat file is not found. Installation will be terminated.'
+  expect_nothing_installed
+}
+
+scenario_clean_install_en() {
+  new_machine --autorun
+  run_setup
+  expect_status 0
+  expect_dialog Information "$MSG_INSTALLED_EN$MSG_SHORTCUTS_EN$MSG_FINISH_EN"
+  expect_complete_install en -len
+}
+
+scenario_clean_install_ru() {
+  new_machine --autorun
+  run_setup $RU
+  expect_status 0
+  awk -F '\t' '$1 == "window" && $2 == "Language" { found = 1 } END { exit !found }' "$TRANSCRIPT" ||
+    fail "the language window was not shown on a Russian system"
+  expect_dialog Информация "$MSG_INSTALLED_RU$MSG_SHORTCUTS_RU$MSG_FINISH_RU"
+  expect_complete_install ru -lru
+}
+
+scenario_refuse_base_missing_en() {
+  new_machine --autorun
+  rm "$(host "$INSTALL_DIR\\CPPCODE1\\c_cpp_properties.json")"
+  answer "OK	You need previously install"
+  run_setup
+  expect_dialog Error "$MSG_BASE_MISSING_EN"
+  expect_nothing_installed
+}
+
+scenario_refuse_base_missing_ru() {
+  new_machine --autorun
+  rm "$(host "$INSTALL_DIR\\results.dat")"
+  answer OK "OK	Для успешной установки"
+  run_setup $RU
+  expect_dialog Ошибка "$MSG_BASE_MISSING_RU"
+  expect_nothing_installed
+}
+
+scenario_refuse_read_only() {
+  new_machine --autorun
+  local dest
+  dest=$(host "$INSTALL_DIR")
+  if [ "$(id -u)" = 0 ]; then
+    # root writes into any directory: the probe file's name is taken instead.
+    mkdir "$dest/\$\$tfile\$.tmp"
+  else
+    chmod a-w "$dest"
+  fi
+  answer "OK	The \"C:"
+  run_setup
+  chmod u+w "$dest"
+  expect_dialog Error "$MSG_READ_ONLY_EN"
+  expect_nothing_installed
+}
+
+# old_qz4dll ANSWER: an old system qz4.dll (2005) brings the question.
+old_qz4dll() {
+  new_machine --autorun
+  local dll
+  dll="$(host "$SYSTEM_DIR")/qz4.dll"
+  printf 'qz4.dll of 2005\r\n' > "$dll"
+  touch -d '2005-12-31 12:00:00' "$dll"
+  answer "$1	The old versions of some Korvath components"
+  run_setup
+  expect_dialog Warning "$MSG_OLD_COMPONENTS_EN"
+}
+
+scenario_old_components_no() {
+  old_qz4dll No
+  expect_nothing_installed
+  [ "$(cat "$(host "$SYSTEM_DIR")/qz4.dll")" = $'qz4.dll of 2005\r' ] || fail "the old qz4.dll was changed"
+}
+
+scenario_old_components_yes() {
+  old_qz4dll Yes
+  expect_status 0
+  expect_dialog Information "$MSG_INSTALLED_EN$MSG_SHORTCUTS_EN$MSG_FINISH_EN"
+  expect_complete_install en -len
+}
+
+# System files replace an existing copy only when newer, except the core
+# libraries, which always do; they never reach the uninstall log.
+scenario_system_file_rules() {
+  new_machine --autorun
+  local sys
+  sys=$(host "$SYSTEM_DIR")
+  printf 'newer qz4.dll\r\n' > "$sys/qz4.dll"
+  touch -d '2027-01-01 00:00:00' "$sys/qz4.dll"
+  printf 'same date qz4omp.dll\r\n' > "$sys/qz4omp.dll"
+  touch -d '2026-03-02 10:00:00' "$sys/qz4omp.dll"
+  run_setup
+  expect_status 0
+  expect_no_dialog_text 'The old versions'
+  extract_reference "$WORK/reference"
+  cmp -s "$WORK/reference/SYSTEM/qz4.dll" "$sys/qz4.dll" || fail "the newer qz4.dll was not replaced"
+  [ "$(cat "$sys/qz4omp.dll")" = $'same date qz4omp.dll\r' ] || fail "qz4omp.dll of the same date was replaced"
+  ! grep -qi 'qz4omp.dll\|qz4.dll' "$(LOG_FILE)" || fail "a system file is in the uninstall log"
+}
+
+# A second install into the same destination merges the log: the header
+# follows the new language, present lines (in any letter case) stay once.
+scenario_second_install_merges_log() {
+  new_machine --autorun
+  run_setup
+  expect_status 0
+  local log
+  log=$(LOG_FILE)
+  {
+    sed -n '1p' "$log"
+    sed -n '2p' "$log" | tr '[:lower:]' '[:upper:]'
+    sed -n '3,$p' "$log"
+    printf '%s\r\n' 'C:\Program Files\QZ4\LIB\OLDTASKS.DAT'
+  } > "$WORK/edited.log"
+  cp "$WORK/edited.log" "$log"
+  rm "$(host "$INSTALL_DIR")/QZ4Setup-started.txt"
+  run_setup $RU
+  expect_status 0
+  expect_dialog Информация "$MSG_INSTALLED_RU$MSG_SHORTCUTS_RU$MSG_FINISH_RU"
+  { log_header ru; iconv -f CP1251 -t UTF-8 "$WORK/edited.log" | tr -d '\r' | sed 1d; } > "$WORK/expected-log.txt"
+  expect_log "$WORK/expected-log.txt"
+  expect_finisher_started -lru
+}
+
+scenario_no_start_menu_no_desktop() {
+  new_machine --autorun --config-line '[Links]' --config-line StartMenu=0 --config-line Desktop=0
+  run_setup
+  expect_status 0
+  expect_dialog Information "$MSG_INSTALLED_EN$MSG_FINISH_EN"
+  expect_installed
+  [ -z "$(programs_group)" ] || fail "the program group was created with StartMenu=0"
+  expect_shortcut "$(host "$INSTALL_DIR\\UNINST")/QZforOpenMPUninstall.lnk"
+  { log_header en; expected_log_entries; echo "$INSTALL_DIR\\UNINST\\QZforOpenMPUninstall.lnk"; } \
+    > "$WORK/expected-log.txt"
+  expect_log "$WORK/expected-log.txt"
+  expect_finisher_started -len
+}
+
+# Without the uninstaller in the system directory its shortcuts are removed
+# (also those of an earlier installation) and nothing is reported.
+scenario_missing_uninstaller() {
+  new_machine --autorun
+  run_setup
+  expect_status 0
+  local group
+  group=$(programs_group)
+  [ -f "$group/QZ for OpenMP Uninstall.lnk" ] || fail "the first install made no Start-menu shortcut"
+  rm "$(host "$SYSTEM_DIR")/cleanrun.exe"
+  run_setup
+  expect_status 0
+  expect_dialog Information "$MSG_INSTALLED_EN$MSG_SHORTCUTS_EN$MSG_FINISH_EN"
+  expect_no_file "$INSTALL_DIR\\UNINST\\QZforOpenMPUninstall.lnk"
+  [ ! -e "$group/QZ for OpenMP Uninstall.lnk" ] || fail "the Start-menu shortcut was left"
+}
+
+# Top-level archive directories named in [ExcludeDir] are not installed.
+scenario_exclude_dir() {
+  new_machine --autorun --config-line '[ExcludeDir]' --config-line 1=vcnet7
+  run_setup
+  expect_status 0
+  expect_dialog Information "$MSG_INSTALLED_EN$MSG_SHORTCUTS_EN$MSG_FINISH_EN"
+  expect_no_file "$INSTALL_DIR\\VCNET7"
+  expect_file "$INSTALL_DIR\\DELPHI7\\ompenv.pas"
+  ! grep -qi 'VCNET7' "$(LOG_FILE)" || fail "excluded files are in the uninstall log"
+  expect_no_file "$INSTALL_DIR\\TEMP"
+}
