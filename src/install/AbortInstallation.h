@@ -1,0 +1,21 @@
+// The abort path of a failed installation run: the data-copy error, then
+// everything the run placed is removed and every file it replaced restored.
+#pragma once
+
+namespace qz {
+
+struct TRunState;
+
+// Undoes the run on disk, in this order: deletes the files the run wrote in
+// the destination tree; puts back the earlier versions of replaced files (the
+// latest replacement first); forgets the uninstall list; removes the staging
+// directory; tries to remove InstallDir (only when empty); then four passes
+// over DirList, each trying to remove every entry. Errors are ignored; an
+// earlier version that cannot be put back stays in the staging area, read-only.
+void UndoInstallation(TRunState& state);
+
+// Shows the data-copy error naming the volume being read (ArchiveName +
+// VolumeSuffix(CurrentVolume)), undoes the run and ends the program.
+void AbortInstallation(TRunState& state);
+
+}  // namespace qz

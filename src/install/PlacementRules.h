@@ -1,0 +1,37 @@
+// The rules that decide where an extracted archive member goes and whether it
+// is placed: excluded directories, system members, core libraries, kept files,
+// and the names that are safe to place at all.
+#pragma once
+#include <string>
+
+namespace qz {
+
+// Everything before the last backslash; empty when there is none.
+std::string DirectoryPart(const std::string& path);
+
+// True when the first component of dir (upper case, trimmed of blanks and
+// control characters) is one of ExcludedDirs().
+bool IsExcludedDir(const std::string& dir);
+// True when the name begins with "SYSTEM\" (ASCII letters in any case).
+bool IsSystemMember(const std::string& memberName);
+// True when the upper-case name equals one of the definition's KeepFiles in effect.
+bool IsKeptFile(const std::string& memberName);
+// True when the upper-case path contains "QZ4.DLL" or "QZ4TOOLS.DLL".
+bool IsCoreLibrary(const std::string& path);
+
+// The name of the directory in the staging area that holds the earlier
+// versions of replaced files; no archive member may lie below it.
+inline constexpr const char* kAsideDirName = "$QZ-REPLACED$";
+
+// True when a member name stays inside the directory it is placed under: a
+// relative path of backslash- or slash-separated components, none of them
+// empty (but a trailing separator of a directory entry), "." or "..", or made
+// of dots and blanks only; no drive or colon, no control character, and not
+// below the staging area's directory of replaced files.
+bool IsSafeMemberName(const std::string& memberName);
+
+// The destination path of a member: SystemDir + "\" + the rest of a system
+// member's name (at most 200 characters), else InstallDir + "\" + the name.
+std::string DestinationOf(const std::string& memberName);
+
+}  // namespace qz

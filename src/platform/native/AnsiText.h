@@ -1,0 +1,19 @@
+// Conversions of 8-bit ANSI texts of the native backend: to and from UTF-8
+// (names on disk, output) and letter case, all in the active ANSI code page.
+#pragma once
+#include <string>
+
+namespace qz::native {
+
+std::string AnsiToUtf8(const std::string& ansi);
+// Characters the ANSI code page lacks, and bytes that are not UTF-8, become '?'.
+std::string Utf8ToAnsi(const std::string& utf8);
+
+char AnsiUpper(char c);
+char AnsiLower(char c);
+// The Unicode character of one ANSI byte, and the ANSI byte of a character
+// ('?' when the code page lacks it).
+char32_t AnsiCharToUnicode(char c);
+char UnicodeToAnsi(char32_t c);
+
+}  // namespace qz::native

@@ -1,0 +1,43 @@
+// The code-page services of CodePage.h over the native backend's tables.
+#include "platform/CodePage.h"
+
+#include "platform/native/AnsiText.h"
+#include "platform/native/MachineLocale.h"
+
+namespace qz {
+
+void OemToAnsi(std::string& text) {
+    const native::CodePages pages = native::ActiveCodePages();
+    const uint8_t* table = native::FindOemToAnsiTable(pages.oem->number, pages.ansi->number);
+    for (char& c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80) continue;
+        // Pairs without a table of their own go through Unicode, '?' for what is missing.
+        c = table != nullptr ? static_cast<char>(table[byte - 0x80])
+                             : native::UnicodeToAnsi(pages.oem->unicode[byte - 0x80]);
+    }
+}
+
+int CompareTextIgnoreCase(const std::string& a, const std::string& b) {
+    const size_t common = a.size() < b.size() ? a.size() : b.size();
+    for (size_t i = 0; i < common; ++i) {
+        const char32_t x = native::AnsiCharToUnicode(native::AnsiUpper(a[i]));
+        const char32_t y = native::AnsiCharToUnicode(native::AnsiUpper(b[i]));
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+std::string AnsiUpperCase(const std::string& text) {
+    std::string result = text;
+    for (char& c : result) c = native::AnsiUpper(c);
+    return result;
+}
+
+std::string AnsiLowerCase(const std::string& text) {
+    std::string result = text;
+    for (char& c : result) c = native::AnsiLower(c);
+    return result;
+}
+
+}  // namespace qz

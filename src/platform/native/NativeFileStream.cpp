@@ -1,0 +1,101 @@
+// TFileStream over a POSIX file descriptor; the Windows name is mapped to the
+// host path below the machine root.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/Exceptions.h"
+#include "platform/FileStream.h"
+#include "platform/native/DosDateTime.h"
+#include "platform/native/PathMapping.h"
+
+namespace qz {
+
+struct TFileStream::Impl {
+    int fd = -1;
+};
+
+namespace {
+
+int OpenFlags(unsigned mode) {
+    if ((mode & fmCreate) == fmCreate) return O_RDWR | O_CREAT | O_TRUNC;
+    switch (mode & 0x3) {
+        case fmOpenWrite: return O_WRONLY;
+        case fmOpenReadWrite: return O_RDWR;
+        default: return O_RDONLY;
+    }
+}
+
+}  // namespace
+
+TFileStream::TFileStream(const std::string& fileName, unsigned mode)
+    : fileName_(fileName), impl_(std::make_unique<Impl>()) {
+    const std::string host = native::HostPathOf(fileName);
+    impl_->fd = open(host.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
+    // Only regular files are streams; a directory opened for reading is refused as on Windows.
+    struct stat info {};
+    if (impl_->fd >= 0 && fstat(impl_->fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        close(impl_->fd);
+        impl_->fd = -1;
+        errno = EISDIR;
+    }
+    if (impl_->fd < 0) {
+        const std::string reason = std::strerror(errno);
+        if ((mode & fmCreate) == fmCreate) {
+            throw EFCreateError("Cannot create file \"" + fileName + "\". " + reason);
+        }
+        throw EFOpenError("Cannot open file \"" + fileName + "\". " + reason);
+    }
+}
+
+TFileStream::~TFileStream() {
+    if (impl_->fd >= 0) close(impl_->fd);
+}
+
+int32_t TFileStream::Read(void* buffer, int32_t count) {
+    if (count <= 0) return 0;
+    const ssize_t done = read(impl_->fd, buffer, static_cast<size_t>(count));
+    return done < 0 ? 0 : static_cast<int32_t>(done);
+}
+
+int32_t TFileStream::Write(const void* buffer, int32_t count) {
+    if (count <= 0) return 0;
+    const ssize_t done = write(impl_->fd, buffer, static_cast<size_t>(count));
+    return done < 0 ? 0 : static_cast<int32_t>(done);
+}
+
+int32_t TFileStream::Seek(int32_t offset, int origin) {
+    if (origin != soFromBeginning && origin != soFromCurrent && origin != soFromEnd) return -1;
+    const int whence = origin == soFromBeginning ? SEEK_SET : origin == soFromCurrent ? SEEK_CUR : SEEK_END;
+    const off_t position = lseek(impl_->fd, offset, whence);
+    if (position < 0 || position > INT32_MAX) return -1;
+    return static_cast<int32_t>(position);
+}
+
+void TFileStream::SetSize(int32_t newSize) {
+    if (newSize < 0 || ftruncate(impl_->fd, newSize) != 0) {
+        const std::string reason = newSize < 0 ? "Invalid size" : std::strerror(errno);
+        throw EStreamError("Cannot set the size of file \"" + fileName_ + "\". " + reason);
+    }
+    Seek(newSize, soFromBeginning);
+}
+
+intptr_t TFileStream::Handle() const { return impl_->fd; }
+
+int32_t TFileStream::GetDosDateTime() const {
+    struct stat info {};
+    if (fstat(impl_->fd, &info) != 0) return -1;
+    return native::DosDateTimeOf(info.st_mtime);
+}
+
+bool TFileStream::SetDosDateTime(int32_t dosDateTime) {
+    time_t time = 0;
+    if (!native::TimeOfDosDateTime(dosDateTime, time)) return false;
+    const timespec times[2] = {{0, UTIME_OMIT}, {time, 0}};
+    return futimens(impl_->fd, times) == 0;
+}
+
+}  // namespace qz

@@ -1,0 +1,142 @@
+#include "platform/native/PathMapping.h"
+
+#include <dirent.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "platform/CodePage.h"
+#include "platform/native/AnsiText.h"
+
+namespace qz::native {
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool IsDriveLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+bool Exists(const std::string& hostPath) {
+    struct stat info {};
+    return lstat(hostPath.c_str(), &info) == 0;
+}
+
+std::string JoinHost(const std::string& folder, const std::string& name) {
+    return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
+}
+
+// Splits at "\" and "/", dropping empty parts and "." and resolving "..".
+std::vector<std::string> SplitComponents(const std::string& path, size_t start) {
+    std::vector<std::string> parts;
+    std::string current;
+    auto finish = [&] {
+        if (current == "..") {
+            if (!parts.empty()) parts.pop_back();
+        } else if (!current.empty() && current != ".") {
+            parts.push_back(current);
+        }
+        current.clear();
+    };
+    for (size_t i = start; i < path.size(); ++i) {
+        if (IsSeparator(path[i])) {
+            finish();
+        } else {
+            current += path[i];
+        }
+    }
+    finish();
+    return parts;
+}
+
+// The entry of folder that is name (ANSI) in some letter case; the name as
+// given (in UTF-8) when there is none.
+std::string ResolveName(const std::string& folder, const std::string& name) {
+    const std::string exact = AnsiToUtf8(name);
+    if (Exists(JoinHost(folder, exact))) return exact;
+    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
+    if (!dir) return exact;
+    while (const dirent* entry = readdir(dir.get())) {
+        const std::string candidate = entry->d_name;
+        const std::string asAnsi = Utf8ToAnsi(candidate);
+        if (AnsiToUtf8(asAnsi) == candidate && SameTextIgnoreCase(asAnsi, name)) return candidate;
+    }
+    return exact;
+}
+
+std::string HostCurrentDirectory() {
+    char buffer[PATH_MAX];
+    return getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string("/");
+}
+
+std::string Canonical(const std::string& hostPath) {
+    char buffer[PATH_MAX];
+    return realpath(hostPath.c_str(), buffer) != nullptr ? std::string(buffer) : hostPath;
+}
+
+// "X:\rest" when hostPath lies in folder (given canonically), else empty.
+std::string UnderFolder(const std::string& hostPath, const std::string& folder, char letter) {
+    if (hostPath.compare(0, folder.size(), folder) != 0) return {};
+    if (hostPath.size() > folder.size() && hostPath[folder.size()] != '/') return {};
+    std::string result{letter, ':', '\\'};
+    for (const std::string& part : SplitComponents(hostPath, folder.size())) {
+        result += Utf8ToAnsi(part) + "\\";
+    }
+    if (result.size() > 3) result.pop_back();
+    return result;
+}
+
+}  // namespace
+
+std::string MachineRoot() {
+    for (const char* variable : {"QZ_MACHINE_ROOT", "WINEPREFIX"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return value;
+    }
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr ? home : "") + "/.wine";
+}
+
+std::string DriveFolder(char letter) {
+    const char lower = static_cast<char>(letter | 0x20);
+    if (lower == 'z') return "/";
+    return MachineRoot() + "/drive_" + lower;
+}
+
+std::string HostPathOf(const std::string& windowsPath) {
+    std::string absolute;
+    if (windowsPath.size() >= 2 && IsDriveLetter(windowsPath[0]) && windowsPath[1] == ':') {
+        absolute = windowsPath;
+    } else if (!windowsPath.empty() && windowsPath[0] == '/') {
+        absolute = "Z:" + windowsPath;
+    } else {
+        const std::string current = WindowsPathOfHost(HostCurrentDirectory());
+        absolute = !windowsPath.empty() && IsSeparator(windowsPath[0])
+                       ? current.substr(0, 2) + windowsPath
+                       : current + "\\" + windowsPath;
+    }
+    std::string host = DriveFolder(absolute[0]);
+    for (const std::string& part : SplitComponents(absolute, 2)) {
+        host = JoinHost(host, ResolveName(host, part));
+    }
+    return host;
+}
+
+std::string WindowsPathOfHost(const std::string& hostPath) {
+    const std::string absolute =
+        !hostPath.empty() && hostPath[0] == '/' ? hostPath : JoinHost(HostCurrentDirectory(), hostPath);
+    std::string normalized = "/";
+    for (const std::string& part : SplitComponents(absolute, 0)) normalized = JoinHost(normalized, part);
+    for (char letter = 'A'; letter < 'Z'; ++letter) {
+        const std::string folder = DriveFolder(letter);
+        if (!Exists(folder)) continue;
+        std::string inDrive = UnderFolder(normalized, Canonical(folder), letter);
+        if (inDrive.empty()) inDrive = UnderFolder(normalized, folder, letter);
+        if (!inDrive.empty()) return inDrive;
+    }
+    return UnderFolder(normalized, "", 'Z');
+}
+
+}  // namespace qz::native

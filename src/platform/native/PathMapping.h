@@ -1,0 +1,25 @@
+// Maps the Windows paths used above the platform layer to host paths, the way
+// Wine does: drive X: is the folder ROOT/drive_x of the machine root, Z: is the
+// host's "/", a path beginning with "/" is a host path, "\" and "/" both
+// separate, 8-bit ANSI names are UTF-8 on disk, and a name that does not exist
+// in its exact letter case resolves to an entry matching it without regard to case.
+#pragma once
+#include <string>
+
+namespace qz::native {
+
+// The machine root: $QZ_MACHINE_ROOT, else $WINEPREFIX, else ~/.wine.
+std::string MachineRoot();
+
+// Host folder of a drive letter ('A'..'Z', either case): ROOT/drive_x, or "/" for Z.
+std::string DriveFolder(char letter);
+
+// Host path (UTF-8) of a Windows path (ANSI). Relative paths are taken from the
+// current directory; "." and ".." are resolved.
+std::string HostPathOf(const std::string& windowsPath);
+
+// Windows path (ANSI) under which the program sees a host path: X:\... when it
+// lies in a drive folder of the machine root, else Z:\...
+std::string WindowsPathOfHost(const std::string& hostPath);
+
+}  // namespace qz::native

@@ -1,0 +1,52 @@
+// The interface language of the setup program ("en" or "ru"): its start-up
+// determination, the current and the system language, and the resolution of
+// a (Russian, English) text pair.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace qz {
+
+// "ru" or "en"; empty until the first SetLanguage.
+const std::string& CurrentLanguage();
+// "ru", "ch" or "en"; set by DetectStartLanguage.
+const std::string& SystemLanguage();
+
+// Makes code current when it is "ru" or "en" (any letter case) and differs from
+// the current one; the platform's own texts then follow it. Anything else
+// changes nothing.
+void SetLanguage(const std::string& code);
+
+// The Russian text when the current language is "ru", else the English one.
+std::string ChooseText(const std::string& russian, const std::string& english);
+
+// The code lower-cased when it is "ru" or "en", else the empty text.
+std::string NormalizeLanguageCode(const std::string& code);
+
+// "ru" for the language name "Russian", "ch" for "Chinese (Simplified)", "en"
+// for any other name, the empty one included (exact comparison).
+std::string LanguageCodeOfName(const std::string& englishLanguageName);
+// LanguageCodeOfName of the system default locale's language.
+std::string SystemLanguageCode();
+
+// The code of the first argument beginning with "-l" (any case): the rest of
+// it, lower-cased, when that is "ru" or "en", else empty; empty when no
+// argument begins with "-l".
+std::string LanguageOfArguments(const std::vector<std::string>& arguments);
+// NormalizeLanguageCode of the "Locale" value of section "LocaleInfo" in the
+// file directory + "\qz.ini"; empty when the file is absent or unreadable.
+std::string LanguageOfLocaleFile(const std::string& directory);
+
+// The start-up determination: sets SystemLanguage, then SetLanguage with the
+// command line's code, else the locale file's in the current directory, else "en".
+void DetectStartLanguage();
+
+// Sets SystemLanguage (DetectStartLanguage, and tests of the decision).
+void SetSystemLanguage(const std::string& code);
+// Forgets the current and system language (for tests that start over).
+void ResetLanguageState();
+
+// Lower-cases the letters A to Z only.
+std::string LowerAscii(std::string text);
+
+}  // namespace qz

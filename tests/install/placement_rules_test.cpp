@@ -1,0 +1,96 @@
+// The rules that decide where a member goes: excluded directories, system
+// members, core libraries, kept files, safe names and destinations.
+#include <gtest/gtest.h>
+
+#include "InstallTestSupport.h"
+#include "install/PlacementRules.h"
+
+namespace qz {
+namespace {
+
+class PlacementRulesTest : public testing::Test {
+protected:
+    void SetUp() override { d = &test::BuiltDefinition("en"); }
+    SetupDefinition* d = nullptr;
+};
+
+TEST_F(PlacementRulesTest, ExcludedDirectoryIsTheFirstComponentInAnyCase) {
+    ExcludedDirs() = {"VCNET3"};
+    EXPECT_TRUE(IsExcludedDir("VCNET3"));
+    EXPECT_TRUE(IsExcludedDir("vcnet3\\b"));
+    EXPECT_TRUE(IsExcludedDir(" vcnet3 "));
+    EXPECT_FALSE(IsExcludedDir(""));  // a member at the top is never excluded
+    EXPECT_FALSE(IsExcludedDir("LIB\\VCNET3"));
+    EXPECT_FALSE(IsExcludedDir("VCNET30"));
+    // VCNET3.TXT at the top has an empty directory part.
+    EXPECT_FALSE(IsExcludedDir(DirectoryPart("VCNET3.TXT")));
+    EXPECT_TRUE(IsExcludedDir(DirectoryPart("VCNET3\\a.h")));
+}
+
+TEST_F(PlacementRulesTest, ExcludedDirsFromUncheckedEnvironmentsAndOtherEntries) {
+    d->EnvCount = 3;
+    d->EnvCodes[0] = "DELPHI7";
+    d->EnvCodes[1] = "VCNET3";
+    d->EnvCodes[2] = "vcnet4";
+    d->ExcludeDirCount = 3;
+    d->ExcludeDir[0] = "vcnet3";  // an environment code: its check mark decides
+    d->ExcludeDir[1] = "Samples";
+    d->ExcludeDir[2] = "VCNET4";
+    EXPECT_EQ(BuildExcludedDirs(*d, {true, true, false}), (std::vector<std::string>{"VCNET4", "SAMPLES"}));
+    EXPECT_EQ(BuildExcludedDirs(*d, {false, true, true}), (std::vector<std::string>{"DELPHI7", "SAMPLES"}));
+    d->EnvCount = 0;  // no environments: every configured entry is excluded
+    EXPECT_EQ(BuildExcludedDirs(*d, {}), (std::vector<std::string>{"VCNET3", "SAMPLES", "VCNET4"}));
+}
+
+TEST_F(PlacementRulesTest, SystemMemberAndItsDestination) {
+    EXPECT_TRUE(IsSystemMember("SYSTEM\\qz4.dll"));
+    EXPECT_TRUE(IsSystemMember("system\\sub\\x.dll"));
+    EXPECT_FALSE(IsSystemMember("SYSTEM32\\x.dll"));
+    EXPECT_FALSE(IsSystemMember("LIB\\SYSTEM\\x.dll"));
+    EXPECT_FALSE(IsSystemMember("SYSTEM"));
+    EXPECT_EQ(DestinationOf("SYSTEM\\qz4.dll"), "C:\\WINDOWS\\system32\\qz4.dll");
+    EXPECT_EQ(DestinationOf("system\\sub\\x.dll"), "C:\\WINDOWS\\system32\\sub\\x.dll");
+    EXPECT_EQ(DestinationOf("LIB\\QZ4.DLL"), "D:\\QZ4\\LIB\\QZ4.DLL");
+    EXPECT_EQ(DestinationOf("a.txt"), "D:\\QZ4\\a.txt");
+    const std::string longName(250, 'n');
+    EXPECT_EQ(DestinationOf("SYSTEM\\" + longName), "C:\\WINDOWS\\system32\\" + longName.substr(0, 200));
+}
+
+TEST_F(PlacementRulesTest, CoreLibraryByAnyOccurrenceOfTheName) {
+    EXPECT_TRUE(IsCoreLibrary("C:\\WINDOWS\\system32\\qz4.dll"));
+    EXPECT_TRUE(IsCoreLibrary("C:\\WINDOWS\\system32\\QZ4Tools.dll"));
+    EXPECT_TRUE(IsCoreLibrary("C:\\WINDOWS\\system32\\xqz4.dll"));
+    EXPECT_FALSE(IsCoreLibrary("C:\\WINDOWS\\system32\\qz5.dll"));
+    EXPECT_FALSE(IsCoreLibrary("C:\\WINDOWS\\system32\\qz4.dl"));
+}
+
+TEST_F(PlacementRulesTest, KeptFilesOnlyAmongTheEntriesInEffect) {
+    EXPECT_FALSE(IsKeptFile("RESULTS.DAT"));  // the product's list is dormant
+    d->KeepFileCount = 2;
+    EXPECT_TRUE(IsKeptFile("results.dat"));
+    EXPECT_TRUE(IsKeptFile("Qz.Ini"));
+    EXPECT_FALSE(IsKeptFile("QZ4VMAKE.INI"));    // third entry, not in effect
+    EXPECT_FALSE(IsKeptFile("LIB\\QZ.INI"));     // whole relative names only
+}
+
+TEST(MemberNameSafety, NamesThatStayBelowTheirRoot) {
+    for (const char* name : {"a.txt", "LIB\\QZ4.DLL", "LIB/sub/x.h", "SYSTEM\\qz4.dll", "dir\\", "a..b\\c",
+                             "..a", ".profile"})
+        EXPECT_TRUE(IsSafeMemberName(name)) << name;
+}
+
+TEST(MemberNameSafety, NamesThatCouldLeaveOrBreakTheLog) {
+    const std::string withNewline = std::string("LIB\\a") + '\n' + "b.txt";
+    const std::string withTab = std::string("a") + '\t' + "b";
+    const std::string withDelete = std::string("a") + '\x7f';
+    for (const std::string& name :
+         {std::string(""), std::string("..\\evil.txt"), std::string("LIB\\..\\..\\evil.txt"),
+          std::string("../evil.txt"), std::string("LIB/../../x"), std::string("\\abs.txt"), std::string("/abs.txt"),
+          std::string("C:\\x.txt"), std::string("C:x.txt"), std::string("a.txt:stream"), std::string("a\\\\b"),
+          std::string("a\\.\\b"), std::string("a\\...\\b"), std::string("a\\. .\\b"), withNewline, withTab,
+          withDelete, std::string("$QZ-REPLACED$\\1"), std::string("$qz-replaced$/x")})
+        EXPECT_FALSE(IsSafeMemberName(name)) << name;
+}
+
+}  // namespace
+}  // namespace qz

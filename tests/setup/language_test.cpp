@@ -1,0 +1,60 @@
+// The interface language: codes, the command line, the system's language name.
+#include "setup/Language.h"
+
+#include <gtest/gtest.h>
+
+#include "TestText.h"
+
+namespace qz {
+namespace {
+
+TEST(Language, ChooseTextBeforeAnyLanguageIsEnglish) {
+    test::StartIn("");
+    EXPECT_EQ(CurrentLanguage(), "");
+    EXPECT_EQ(ChooseText("ru", "en"), "en");
+}
+
+TEST(Language, SetLanguageTakesOnlyRuAndEnInAnyCase) {
+    struct Step { const char* code; const char* current; };
+    const Step steps[] = {{"RU", "ru"}, {"de", "ru"}, {"", "ru"}, {"En", "en"}, {"ch", "en"}, {"rU", "ru"}};
+    test::StartIn("");
+    for (const Step& step : steps) {
+        SetLanguage(step.code);
+        EXPECT_EQ(CurrentLanguage(), step.current) << "after " << step.code;
+        EXPECT_EQ(ChooseText("r", "e"), std::string(step.current) == "ru" ? "r" : "e");
+    }
+}
+
+TEST(Language, NormalizeLanguageCode) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"ru", "ru"}, {"RU", "ru"}, {"eN", "en"}, {"ch", ""}, {"", ""}, {"rus", ""}, {" ru", ""}};
+    for (const auto& [code, expected] : cases) EXPECT_EQ(NormalizeLanguageCode(code), expected) << code;
+}
+
+TEST(Language, SystemLanguageNameComparedExactly) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Russian", "ru"}, {"Chinese (Simplified)", "ch"}, {"English", "en"}, {"German", "en"},
+        {"", "en"}, {"russian", "en"}, {"Chinese (Traditional)", "en"}, {"Russian ", "en"}};
+    for (const auto& [name, expected] : cases) EXPECT_EQ(LanguageCodeOfName(name), expected) << name;
+}
+
+TEST(Language, FirstArgumentWithLDecides) {
+    struct Case { std::vector<std::string> arguments; const char* expected; };
+    const Case cases[] = {
+        {{"-LRU"}, "ru"}, {{"-lRu"}, "ru"}, {{"-lru"}, "ru"}, {{"-len"}, "en"}, {{"-Len"}, "en"},
+        {{"-l"}, ""}, {{"-lde"}, ""}, {{"-lxx", "-len"}, ""},  // the first decides, invalid
+        {{"x", "/lru", "-lru"}, "ru"},                       // others are ignored
+        {{"-lru ", "-len"}, ""}, {{}, ""}, {{"-"}, ""}};
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const auto& a : c.arguments) shown += a + " ";
+        EXPECT_EQ(LanguageOfArguments(c.arguments), c.expected) << shown;
+    }
+}
+
+TEST(Language, LowerAsciiChangesOnlyAToZ) {
+    EXPECT_EQ(LowerAscii("AbZ\xC0\xDF-"), "abz\xC0\xDF-");
+}
+
+}  // namespace
+}  // namespace qz
