@@ -97,8 +97,19 @@ else
   echo "(no transcript written)"
 fi
 
-say "installed tree: C:\\Program Files\\QZ4 (files per directory)"
-(cd "$install_dir" && find . -type f | sed 's|/[^/]*$||; s|^\.$|.|' | sort | uniq -c | sed 's|\./||')
+say "installed tree: C:\\Program Files\\QZ4"
+if [ -d "$install_dir" ]; then
+  (cd "$install_dir" && for entry in *; do
+     if [ -d "$entry" ]; then
+       printf '  %-28s %4d files in %d directories\n' "$entry\\" "$(find "$entry" -type f | wc -l)" \
+         "$(find "$entry" -type d | wc -l)"
+     else
+       printf '  %-28s %8d bytes\n' "$entry" "$(stat -c %s "$entry")"
+     fi
+   done)
+else
+  echo "(no such directory)"
+fi
 
 say "system directory: qz4*.dll and cleanrun.exe"
 (cd "$root/drive_c/windows/system32" && ls -l --time-style=long-iso -- *.dll cleanrun.exe 2>/dev/null |
