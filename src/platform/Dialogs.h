@@ -33,10 +33,19 @@ int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons
 // Returns the modal result of the button pressed.
 int MessageBoxDlg(const std::string& text, const std::string& caption, TMsgDlgButtons buttons);
 
+// Options of the directory selection dialog.
+enum TSelectDirOpt : unsigned {
+    sdAllowCreate = 1u << 0,    // a directory that does not exist may be typed
+    sdPerformCreate = 1u << 1,  // ... and is created when accepted
+    sdPrompt = 1u << 2,         // ... and is accepted only after the Yes/No question
+};
+
 // The directory selection dialog, starting at directory (which is updated).
 // A directory that does not exist may be typed; it is accepted only after a
 // Yes/No question and then created. False when cancelled.
 bool SelectDirectory(std::string& directory);
+// The same with chosen options (sdAllowCreate | sdPrompt: asked, not created).
+bool SelectDirectory(std::string& directory, unsigned options);
 
 // The open-file dialog. filter is "Text|*.ext|Text|*.ext...". On success the
 // chosen path is stored in fileName.

@@ -1,0 +1,230 @@
+// TUnZipper: the extraction component. It reads a ZIP archive's directory
+// (also by scanning local headers, also across numbered volumes), lists its
+// members in a chosen order and extracts the selected ones into a directory,
+// reporting through its events.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ExtractState.h"
+#include "ZipErrors.h"
+#include "ZipLib.h"
+#include "ZipLists.h"
+#include "ZipObj.h"
+
+namespace qz {
+
+enum class TUZOverwriteMode { Prompt, Always, Never };
+enum class TIncompleteZipMode { izAssumeMulti, izAssumeBad };
+// srUnsafeName: the stored directory climbs out of the destination ("..").
+enum class TSkipReason { srBadPassword, srNoOverwrite, srFileOpenError, srUnsafeName };
+enum class TVolumeMode { vmNone, vmRemovableDisks, vmNumberedFiles };
+
+class TUnZipper : private TExtractHost {
+public:
+    static constexpr int kThisVersion = 217;
+
+    // The events. Every handler receives the component as Sender; a reference
+    // parameter carries the answer (its value on entry is the default answer).
+    using TStartUnzipInfo = std::function<void(TUnZipper& Sender, int NumFiles, int64_t TotalBytes, bool& StopNow)>;
+    using TFilePercentDone = std::function<void(TUnZipper& Sender, int Percent)>;
+    using TTotalPercentDone = std::function<void(TUnZipper& Sender, int Percent)>;
+    using TStartUnZipEvent = std::function<void(TUnZipper& Sender, int FileIndex, const std::string& FName, bool& Skip)>;
+    using TEndUnZipEvent = std::function<void(TUnZipper& Sender, int FileIndex, const std::string& FName)>;
+    using TPromptForOverwrite =
+        std::function<void(TUnZipper& Sender, bool& OverWriteIt, int FileIndex, std::string& FName)>;
+    using TSkippingFile =
+        std::function<void(TUnZipper& Sender, TSkipReason Reason, const std::string& FName, int FileIndex)>;
+    using TBadPassword = std::function<void(TUnZipper& Sender, int FileIndex, std::string& NewPassword)>;
+    using TBadCRC = std::function<void(TUnZipper& Sender, uint32_t CalcCRC, uint32_t StoredCRC, int FileIndex)>;
+    using TIncompleteZip = std::function<void(TUnZipper& Sender, TIncompleteZipMode& IncompleteMode)>;
+    using TGetNextDisk = std::function<void(TUnZipper& Sender, int NextDisk, std::string& FName)>;
+
+    TUnZipper();
+    ~TUnZipper() override;
+    TUnZipper(const TUnZipper&) = delete;
+    TUnZipper& operator=(const TUnZipper&) = delete;
+
+    // After the owner has set the properties: makes sure a next-disk handler is present.
+    void Loaded();
+
+    // --- published properties -------------------------------------------
+    int ThisVersion() const { return kThisVersion; }
+    void SetThisVersion(int) {}
+    const std::string& ZipName() const { return zipName_; }
+    // A new name (letter case ignored) drops the directory; a name ending in
+    // "?" asks for the archive (EUserCanceled "User canceled setting zip file name.").
+    virtual void SetZipName(const std::string& value);
+    const std::string& DestDir() const { return destDir_; }
+    // "?" asks for the directory (EUserCanceled "User canceled Set Desination
+    // Directory"); one trailing backslash is removed.
+    void SetDestDir(const std::string& value);
+    const std::string& RootDir() const { return rootDir_; }
+    void SetRootDir(const std::string& value);
+    TZipSortMode SortMode() const { return sortMode_; }
+    void SetSortMode(TZipSortMode value) { sortMode_ = value; }
+    bool RecreateDirs() const { return recreateDirs_; }
+    void SetRecreateDirs(bool value) { recreateDirs_ = value; }
+    TUZOverwriteMode OverwriteMode() const { return overwriteMode_; }
+    void SetOverwriteMode(TUZOverwriteMode value) { overwriteMode_ = value; }
+    const std::vector<std::string>& FilesList() const { return filesList_; }
+    void SetFilesList(const std::vector<std::string>& value) { filesList_ = value; }
+    bool DoAll() const { return doAll_; }
+    void SetDoAll(bool value) { doAll_ = value; }
+    TIncompleteZipMode IncompleteZipMode() const { return incompleteZipMode_; }
+    void SetIncompleteZipMode(TIncompleteZipMode value) { incompleteZipMode_ = value; }
+    bool KeepZipOpen() const { return keepZipOpen_; }
+    void SetKeepZipOpen(bool value) { keepZipOpen_ = value; }
+    bool DoProcessMessages() override { return doProcessMessages_; }
+    void SetDoProcessMessages(bool value) { doProcessMessages_ = value; }
+    bool RetainAttributes() const { return retainAttributes_; }
+    void SetRetainAttributes(bool value) { retainAttributes_ = value; }
+
+    TStartUnzipInfo OnStartUnZipInfo;
+    TFilePercentDone OnFilePercentDone;
+    TTotalPercentDone OnTotalPercentDone;
+    TStartUnZipEvent OnStartUnZip;
+    TEndUnZipEvent OnEndUnZip;
+    TPromptForOverwrite OnPromptForOverwrite;
+    TSkippingFile OnSkippingFile;
+    TBadPassword OnBadPassword;
+    TBadCRC OnBadCRC;
+    TIncompleteZip OnInCompleteZip;
+    TGetNextDisk OnGetNextDisk;  // the component's own handler unless replaced
+
+    // --- public properties ----------------------------------------------
+    const std::string& Password() const { return password_; }
+    void SetPassword(const std::string& value) { password_ = value; }
+    bool& CancelRequested() override { return cancelRequested_; }
+    void SetCancelRequested(bool value) { cancelRequested_ = value; }
+    virtual bool CheckVolumeLabels() const { return checkVolumeLabels_; }
+    virtual void SetCheckVolumeLabels(bool value) { checkVolumeLabels_ = value; }
+    virtual TVolumeMode VolumeMode() const { return volumeMode_; }
+    virtual void SetVolumeMode(TVolumeMode value) { volumeMode_ = value; }
+
+    // Extracts the selected members of ZipName into DestDir; gives the number
+    // of members extracted (see the count rules of the run).
+    int UnZip();
+
+    // --- the directory ---------------------------------------------------
+    int Count() const;
+    // Of the member at index of the view; EListError "Index %d is out of range".
+    std::string FileName(int index) const;
+    std::string FullName(int index) const;
+    std::string FileComment(int index);
+    void SetFileComment(int index, const std::string& comment);
+    std::string ZipComment();
+    void SetZipComment(const std::string& comment);
+    // The whole record of the member at index of the view.
+    const TZipHeaderInfo& Member(int index) const;
+    const TEndCentral& EndCentral() const { return endCentral_; }
+    bool ScannedLocalHeaders() const { return scannedLocalHeaders_; }
+    int CurrentDisk() const { return currentDisk_; }
+
+    // Opens ZipName unless open, and reads its directory when there is none or
+    // the file's date changed.
+    void OpenArchive();
+    void ReadDirectory();
+    bool ScanLocalHeaders();
+    // Closes the archive file unless KeepZipOpen.
+    void CloseArchive();
+    // Closes the file, drops the directory and empties ZipName.
+    void ClearArchive();
+    void ApplySortMode(TZipSortMode mode);
+    // Opens volume number (from 1) of a multi-volume set through OnGetNextDisk.
+    void OpenVolume(int number);
+
+private:
+    // TExtractHost: what the decoders see of the member and the run.
+    uint16_t MemberFlags() override { return member_.Flags; }
+    uint16_t MemberCompressionMethod() override { return member_.CompressionMethod; }
+    int32_t& MemberCompressedSize() override { return member_.CompressedSize; }
+    int32_t MemberUncompressedSize() override { return member_.UncompressedSize; }
+    uint32_t MemberCrc32() override { return member_.CRC32; }
+    uint32_t MemberDateTime() override { return member_.DateTime; }
+    uint32_t& RunningCrc() override { return runningCrc_; }
+    int64_t& TotalDone() override { return totalDone_; }
+    int64_t TotalBytes() override { return totalBytes_; }
+    TCipherKeys& CipherKeys() override { return keys_; }
+    void ProcessMessages() override;
+    bool CanContinueOnNextVolume() override;
+    TStream* OpenNextVolume() override;
+    bool HasFilePercentDone() override { return static_cast<bool>(OnFilePercentDone); }
+    void FilePercentDone(int percent) override;
+    bool HasTotalPercentDone() override { return static_cast<bool>(OnTotalPercentDone); }
+    void TotalPercentDone(int percent) override;
+    void ShowMessage(const std::string& text, const std::string& caption) override;
+
+    // The component's own OnGetNextDisk handler (a type of its own, so that
+    // the component can tell it from a handler of the host).
+    struct OwnNextDiskHandler {
+        void operator()(TUnZipper& sender, int nextDisk, std::string& fileName) const;
+    };
+    bool UsingOwnNextDiskHandler() const;
+    bool VolumeLabelMatches(int number) const;
+
+    // Directory internals.
+    void FreeDirectory();
+    void NewDirectory();
+    void CheckIndex(int index) const;
+    TZipHeaderInfo& ViewItem(int index) const;
+    [[noreturn]] void FailNotValid();
+    void ReadCentralDirectory();
+    void MergeScannedRecord(std::unique_ptr<TZipHeaderInfo> central);
+    std::string ReadCommentAt(TStream& stream, int32_t position, int32_t length);
+    void LoadMemberComment(TZipHeaderInfo& record);
+    void LoadCommentFrom(TStream& stream, TZipHeaderInfo& record);
+    void PollScan();
+    bool IsMultiVolume() const { return endCentral_.ThisDiskNumber > 0; }
+    NextVolumeStep NextVolume();
+
+    // Extraction internals.
+    int SelectMembers();
+    int RunExtraction();
+    // Extracts member index of the view; false when it does not count.
+    bool ExtractMember(int index, bool& retry);
+    bool OutputDirectoryFor(std::string& directory);
+    bool PassesPasswordCheck(int index);
+    bool MayWrite(int index, std::string& path);
+    void WriteMember(const std::string& path);
+    void FinishOutputFile(const std::string& path);
+    bool CheckCrc(int index, const std::string& path, bool& retry);
+    void Skipping(TSkipReason reason, int index);
+
+    std::string zipName_;
+    std::string destDir_;
+    std::string rootDir_;
+    TZipSortMode sortMode_ = TZipSortMode::ByNone;
+    bool recreateDirs_ = false;
+    TUZOverwriteMode overwriteMode_ = TUZOverwriteMode::Prompt;
+    std::vector<std::string> filesList_;
+    bool doAll_ = false;
+    TIncompleteZipMode incompleteZipMode_ = TIncompleteZipMode::izAssumeMulti;
+    bool keepZipOpen_ = false;
+    bool doProcessMessages_ = true;
+    bool retainAttributes_ = true;
+    std::string password_;
+    bool cancelRequested_ = false;
+    bool checkVolumeLabels_ = true;
+    TVolumeMode volumeMode_ = TVolumeMode::vmNone;
+
+    std::unique_ptr<TSortedZip> directory_;  // physical order, owns the records
+    std::unique_ptr<TSortedZip> sortedView_;  // the view when SortMode is not ByNone
+    TEndCentral endCentral_;
+    std::unique_ptr<TLFNFileStream> archive_;
+    int32_t archiveDate_ = 0;  // DOS date-time of the archive file when its directory was read
+    bool scannedLocalHeaders_ = false;
+    int currentDisk_ = 0;
+
+    TZipHeaderInfo member_;  // working copy of the member being extracted
+    uint32_t runningCrc_ = 0xFFFFFFFFu;
+    TCipherKeys keys_;
+    int64_t totalBytes_ = 0;
+    int64_t totalDone_ = 0;
+    std::unique_ptr<TExtractState> state_;  // during UnZip
+};
+
+}  // namespace qz

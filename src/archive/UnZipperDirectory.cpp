@@ -1,0 +1,241 @@
+// TUnZipper: reading the archive's directory (end record, central records,
+// the local-header scan), its comments, and the sorted view.
+#include <cstdint>
+#include <vector>
+
+#include "UnZipper.h"
+#include "platform/Application.h"
+#include "platform/CodePage.h"
+
+namespace qz {
+
+namespace {
+
+constexpr int32_t kExeScanStart = 14000;
+constexpr int32_t kScanPollInterval = 10240;
+
+}  // namespace
+
+void TUnZipper::FreeDirectory() {
+    sortedView_.reset();
+    directory_.reset();
+}
+
+void TUnZipper::NewDirectory() {
+    FreeDirectory();
+    directory_ = std::make_unique<TSortedZip>(TZipSortMode::ByNone, TDuplicatesPolicy::dupError, true);
+}
+
+void TUnZipper::ApplySortMode(TZipSortMode mode) {
+    sortedView_.reset();
+    if (mode != TZipSortMode::ByNone && directory_) {
+        sortedView_ = std::make_unique<TSortedZip>(mode, TDuplicatesPolicy::dupAccept, false);
+        for (int32_t i = 0; i < directory_->Count(); ++i) sortedView_->Add(directory_->Item(i));
+    }
+    sortMode_ = mode;
+}
+
+void TUnZipper::OpenArchive() {
+    if (!archive_) archive_ = std::make_unique<TLFNFileStream>(zipName_, fmOpenRead | fmShareDenyWrite);
+    if (!directory_) {
+        ReadDirectory();
+    } else if (archive_->File().GetDosDateTime() != archiveDate_) {
+        ReadDirectory();
+    }
+}
+
+void TUnZipper::CloseArchive() {
+    if (!keepZipOpen_) archive_.reset();
+}
+
+void TUnZipper::ClearArchive() {
+    archive_.reset();
+    FreeDirectory();
+    endCentral_.Clear();
+    scannedLocalHeaders_ = false;
+    archiveDate_ = 0;
+    volumeMode_ = TVolumeMode::vmNone;
+    zipName_.clear();
+}
+
+void TUnZipper::FailNotValid() {
+    ClearArchive();
+    throw EBadZipFile("Not a valid zip file!");
+}
+
+NextVolumeStep TUnZipper::NextVolume() {
+    return [this]() -> TStream* { return OpenNextVolume(); };
+}
+
+void TUnZipper::ReadDirectory() {
+    archiveDate_ = archive_->File().GetDosDateTime();
+    FreeDirectory();
+    scannedLocalHeaders_ = false;
+    endCentral_.Clear();
+    bool scanned = false;
+    if (endCentral_.FindEndRecord(*archive_)) {
+        currentDisk_ = endCentral_.ThisDiskNumber;
+        volumeMode_ = TVolumeMode::vmNone;
+        if (endCentral_.ThisDiskNumber != 0) {
+            const std::string root = AnsiUpperCase(zipName_.substr(0, 3));
+            volumeMode_ = root.size() == 3 && root[1] == ':' && DriveTypeOf(root) == DriveType::Removable
+                              ? TVolumeMode::vmRemovableDisks
+                              : TVolumeMode::vmNumberedFiles;
+        }
+        if (endCentral_.TotalEntries != 0) {
+            if (volumeMode_ != TVolumeMode::vmNone && endCentral_.CentralDirDisk != currentDisk_)
+                OpenVolume(endCentral_.CentralDirDisk + 1);
+            archive_->Seek(static_cast<int32_t>(endCentral_.CentralDirOffset), soFromBeginning);
+            uint8_t signature[4];
+            if (archive_->Read(signature, 4) == 4 && GetLE32(signature) == kCentralRecordSignature) {
+                archive_->Seek(-4, soFromCurrent);
+            } else {
+                SetBusyCursor(true);
+                const bool found = ScanLocalHeaders();
+                SetBusyCursor(false);
+                if (!found) FailNotValid();
+                scanned = true;
+            }
+        }
+    } else {
+        if (OnInCompleteZip) OnInCompleteZip(*this, incompleteZipMode_);
+        if (incompleteZipMode_ == TIncompleteZipMode::izAssumeMulti) {
+            ClearArchive();
+            throw EIncompleteZip("Incomplete Zip File");
+        }
+        if (!ScanLocalHeaders()) FailNotValid();
+        scanned = true;
+    }
+    if (!scanned) NewDirectory();
+    ReadCentralDirectory();
+    if (IsMultiVolume() && endCentral_.HasComment()) {
+        if (currentDisk_ != endCentral_.ThisDiskNumber) OpenVolume(endCentral_.ThisDiskNumber + 1);
+        endCentral_.SetZipComment(
+            ReadCommentAt(*archive_, endCentral_.ZipCommentPosition, endCentral_.ZipCommentLength));
+    }
+    currentDisk_ = endCentral_.ThisDiskNumber;
+    ApplySortMode(sortMode_);
+}
+
+// Reads TotalEntries central records at the archive's position. A record that
+// cannot be read ends the directory as not valid: it must not become a member
+// with the cleared values (volume 0, offset 0). After a scan the members are
+// those found by the scan, and the central records only complete them, so an
+// unreadable one just ends that completion.
+void TUnZipper::ReadCentralDirectory() {
+    const bool spanning = volumeMode_ != TVolumeMode::vmNone && !scannedLocalHeaders_;
+    const NextVolumeStep next = spanning ? NextVolume() : NextVolumeStep();
+    for (int entry = 0; entry < endCentral_.TotalEntries; ++entry) {
+        auto record = std::make_unique<TZipHeaderInfo>();
+        TStream* stream = archive_.get();
+        if (!record->ReadCentralRecord(stream, next)) {
+            if (scannedLocalHeaders_) return;
+            FailNotValid();
+        }
+        if (IsMultiVolume() && record->HasComment() && stream == archive_.get()) LoadCommentFrom(*stream, *record);
+        if (scannedLocalHeaders_) {
+            MergeScannedRecord(std::move(record));
+        } else {
+            directory_->Add(record.get());
+            record.release();
+        }
+    }
+}
+
+void TUnZipper::MergeScannedRecord(std::unique_ptr<TZipHeaderInfo> central) {
+    int32_t index = 0;
+    if (!directory_->Find(central.get(), index)) return;
+    TZipHeaderInfo& scanned = *directory_->Item(index);
+    const uint32_t localHeaderOffset = scanned.LocalHeaderOffset;
+    scanned.Assign(*central);
+    scanned.LocalHeaderOffset = localHeaderOffset;
+}
+
+void TUnZipper::PollScan() {
+    if (!doProcessMessages_) return;
+    qz::ProcessMessages();
+    if (cancelRequested_) {
+        cancelRequested_ = false;
+        throw EUserCanceled("User Aborted Operation");
+    }
+}
+
+bool TUnZipper::ScanLocalHeaders() {
+    scannedLocalHeaders_ = true;
+    FreeDirectory();
+    const std::string extension = RightPart(zipName_, 4);
+    archive_->Seek(extension == ".EXE" ? kExeScanStart : 0, soFromBeginning);
+    static const uint8_t signature[4] = {'P', 'K', 3, 4};
+    int matched = 0;
+    int32_t sinceLastPoll = 0;
+    while (matched < 4) {
+        uint8_t b = 0;
+        if (archive_->Read(&b, 1) != 1) return false;
+        if (b == signature[matched]) {
+            ++matched;
+        } else {
+            matched = b == 'P' ? 1 : 0;
+        }
+        if (b != 'P' && ++sinceLastPoll == kScanPollInterval) {
+            sinceLastPoll = 0;
+            PollScan();
+        }
+    }
+    archive_->Seek(-4, soFromCurrent);
+    NewDirectory();
+    int32_t found = 0;
+    for (;;) {
+        auto record = std::make_unique<TZipHeaderInfo>();
+        if (!record->ReadLocalHeader(*archive_)) break;
+        const int64_t headerAt = record->LocalHeaderOffset;
+        int64_t step = static_cast<int64_t>(record->CompressedSize) + record->ExtraFieldLength;
+        if (record->HasDataDescriptor()) step += 16;
+        directory_->Add(record.get());
+        record.release();
+        ++found;
+        // A size that would lead back to or before this header (a damaged or
+        // huge size) cannot lead to the next one: the scan ends here.
+        const int64_t next = archive_->Position() + step;
+        if (next <= headerAt || next > INT32_MAX) break;
+        archive_->Seek(static_cast<int32_t>(next), soFromBeginning);
+    }
+    endCentral_.ThisDiskNumber = 0;
+    currentDisk_ = 0;
+    endCentral_.CentralDirOffset = static_cast<uint32_t>(archive_->Position());
+    endCentral_.TotalEntries = static_cast<uint16_t>(found);
+    return true;
+}
+
+std::string TUnZipper::ReadCommentAt(TStream& stream, int32_t position, int32_t length) {
+    std::string text(static_cast<size_t>(length), '\0');
+    stream.Seek(position, soFromBeginning);
+    const int32_t got = length > 0 ? stream.Read(text.data(), length) : 0;
+    text.resize(static_cast<size_t>(got > 0 ? got : 0));
+    return text;
+}
+
+void TUnZipper::LoadCommentFrom(TStream& stream, TZipHeaderInfo& record) {
+    const int32_t resumeAt = stream.Position();
+    stream.Seek(static_cast<int32_t>(record.CentralRecordOffset), soFromBeginning);
+    uint8_t fixed[kCentralRecordSize];
+    std::optional<std::string> comment;
+    if (stream.Read(fixed, kCentralRecordSize) == kCentralRecordSize && GetLE32(fixed) == kCentralRecordSignature) {
+        stream.Seek(GetLE16(fixed + 28) + GetLE16(fixed + 30), soFromCurrent);
+        comment = ReadCommentAt(stream, stream.Position(), record.FileCommentLength);
+    }
+    const uint16_t length = record.FileCommentLength;
+    record.SetFileComment(comment);
+    record.FileCommentLength = length;  // the stored length, also when the text came out short
+    stream.Seek(resumeAt, soFromBeginning);
+}
+
+void TUnZipper::LoadMemberComment(TZipHeaderInfo& record) {
+    struct Closer {
+        TUnZipper& z;
+        ~Closer() { z.CloseArchive(); }
+    } closer{*this};
+    OpenArchive();
+    LoadCommentFrom(*archive_, record);
+}
+
+}  // namespace qz

@@ -1,0 +1,244 @@
+// TUnZipper: the extraction run. Selection of members, and for each member its
+// output path, password check, overwrite decision, decoding, CRC check,
+// attributes and date.
+#include "UnZipper.h"
+#include "WildMatch.h"
+#include "platform/CodePage.h"
+#include "platform/Dialogs.h"
+
+namespace qz {
+
+namespace {
+
+// A path component that names the parent directory, also as Windows reads it
+// (trailing dots and spaces dropped: ".. " and "..." act as "..").
+bool IsParentReference(const std::string& component) {
+    if (component.find("..") == std::string::npos) return false;
+    return component.find_first_not_of(". ") == std::string::npos;
+}
+
+// Whether a relative directory (components separated by '\') climbs above
+// its start.
+bool ClimbsOut(const std::string& relative) {
+    size_t start = 0;
+    while (start <= relative.size()) {
+        size_t end = relative.find('\\', start);
+        if (end == std::string::npos) end = relative.size();
+        if (IsParentReference(relative.substr(start, end - start))) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+}  // namespace
+
+int TUnZipper::UnZip() {
+    cancelRequested_ = false;
+    if (destDir_ == "?") return 0;
+    struct ClearCancel {
+        bool& flag;
+        ~ClearCancel() { flag = false; }
+    } clearCancel{cancelRequested_};
+    OpenArchive();
+    const int count = RunExtraction();
+    CloseArchive();
+    return count;
+}
+
+int TUnZipper::RunExtraction() {
+    // The work buffers and the sort mode are put back also when an exception
+    // ends the run.
+    struct RunScope {
+        TUnZipper& z;
+        bool restoreSort = false;
+        TZipSortMode savedSort = TZipSortMode::ByNone;
+        ~RunScope() {
+            z.state_.reset();
+            if (restoreSort) z.ApplySortMode(savedSort);
+        }
+    } scope{*this};
+    state_ = std::make_unique<TExtractState>(static_cast<TExtractHost&>(*this));
+    if (!destDir_.empty() && !DirectoryIsThere(destDir_)) EnsureDirectory(destDir_);
+    if (IsMultiVolume() && sortMode_ != TZipSortMode::ByNone) {
+        scope.restoreSort = true;
+        scope.savedSort = sortMode_;
+        ApplySortMode(TZipSortMode::ByNone);
+    }
+    totalBytes_ = 0;
+    totalDone_ = 0;
+    int count = SelectMembers();
+    bool stopNow = false;
+    if (OnStartUnZipInfo) OnStartUnZipInfo(*this, count, totalBytes_, stopNow);
+    if (count > 0 && !stopNow) {
+        for (int i = 0; i < Count(); ++i) {
+            if (!doAll_ && !ViewItem(i).Selected) continue;
+            bool retry = false;
+            do {
+                if (!ExtractMember(i, retry) && !retry) --count;
+            } while (retry);
+        }
+    }
+    return count;
+}
+
+int TUnZipper::SelectMembers() {
+    int count = Count();
+    for (int i = 0; i < Count(); ++i) {
+        TZipHeaderInfo& record = ViewItem(i);
+        record.Selected = doAll_;
+        if (!record.FileName().empty() || recreateDirs_) {
+            const std::string name = record.FullName();
+            for (const std::string& pattern : filesList_) {
+                if (WildcardMatches(pattern, name)) {
+                    record.Selected = true;
+                    break;
+                }
+            }
+        }
+        if (record.Selected) {
+            totalBytes_ += record.UncompressedSize;
+        } else {
+            --count;
+        }
+    }
+    return count;
+}
+
+void TUnZipper::Skipping(TSkipReason reason, int index) {
+    if (OnSkippingFile) OnSkippingFile(*this, reason, member_.FullName(), index);
+}
+
+// The output directory of the member (empty, or ending in a backslash). Stored
+// directories are recreated below DestDir when RecreateDirs is set; absolute
+// ones and drive letters are taken as relative to it (to the current directory
+// when DestDir is empty). False when the stored directory climbs out with "..".
+bool TUnZipper::OutputDirectoryFor(std::string& directory) {
+    const std::string base = destDir_.empty() ? std::string() : destDir_ + "\\";
+    if (!recreateDirs_ || member_.Directory().empty()) {
+        directory = base;
+        return true;
+    }
+    std::string rest = member_.Directory();
+    if (!rootDir_.empty() && rest.size() >= rootDir_.size() &&
+        SameTextIgnoreCase(rest.substr(0, rootDir_.size()), rootDir_))
+        rest.erase(0, rootDir_.size());
+    if (rest.size() >= 2 && rest[1] == ':') rest.erase(0, 2);
+    const size_t firstName = rest.find_first_not_of('\\');
+    rest.erase(0, firstName == std::string::npos ? rest.size() : firstName);
+    if (ClimbsOut(rest)) return false;
+    directory = base + rest;
+    if (!directory.empty() && !DirectoryIsThere(directory)) EnsureDirectory(directory);
+    return true;
+}
+
+bool TUnZipper::PassesPasswordCheck(int index) {
+    state_->ArchiveStream = archive_.get();
+    for (;;) {
+        if (state_->CheckPassword(password_)) return true;
+        std::string newPassword = password_;
+        if (OnBadPassword) OnBadPassword(*this, index, newPassword);
+        if (!OnBadPassword || newPassword == password_) {
+            Skipping(TSkipReason::srBadPassword, index);
+            return false;
+        }
+        password_ = newPassword;
+    }
+}
+
+bool TUnZipper::MayWrite(int index, std::string& path) {
+    if (overwriteMode_ == TUZOverwriteMode::Always || !FileIsThere(path)) return true;
+    bool overwrite = false;
+    if (overwriteMode_ == TUZOverwriteMode::Prompt) {
+        if (OnPromptForOverwrite) {
+            OnPromptForOverwrite(*this, overwrite, index, path);
+        } else {
+            overwrite = MessageBoxDlg("Replace existing file " + member_.FileName() + "?", "File Exists Alert",
+                                      mbYes | mbNo) == mrYes;
+        }
+    }
+    if (!overwrite) Skipping(TSkipReason::srNoOverwrite, index);
+    return overwrite;
+}
+
+// Decodes the member into a new file at path. An exception other than the
+// size check leaves after the file is closed, with what was written so far.
+void TUnZipper::WriteMember(const std::string& path) {
+    auto output = std::make_unique<TLFNFileStream>(path, fmCreate);
+    state_->StartMember(archive_.get(), output.get());
+    try {
+        if (!state_->ExpandMember()) MessageBoxDlg("Unknown Compression Method", "Zip Error", mbOK);
+    } catch (const EBiggerThanUncompressed&) {
+        // The block that would pass the size was not written; the CRC decides.
+    }
+    output.reset();
+}
+
+void TUnZipper::FinishOutputFile(const std::string& path) {
+    if (retainAttributes_) (void)SetFileAttributesOf(path, member_.ExternalAttributes);
+    try {
+        TFileStream file(path, fmOpenWrite | fmShareDenyNone);
+        (void)file.SetDosDateTime(static_cast<int32_t>(member_.DateTime));
+    } catch (const Exception&) {
+        // The date is a courtesy: a file that cannot be opened keeps the time it has.
+    }
+}
+
+bool TUnZipper::CheckCrc(int index, const std::string& path, bool& retry) {
+    const uint32_t computed = ~runningCrc_;
+    if (computed == member_.CRC32) {
+        if (OnEndUnZip) OnEndUnZip(*this, index, path);
+        return true;
+    }
+    if (member_.Encrypted()) {
+        std::string newPassword = password_;
+        if (OnBadPassword) OnBadPassword(*this, index, newPassword);
+        if (OnBadPassword && newPassword != password_) {
+            password_ = newPassword;
+            retry = true;
+        } else {
+            Skipping(TSkipReason::srBadPassword, index);
+        }
+    } else if (OnBadCRC) {
+        OnBadCRC(*this, computed, member_.CRC32, index);
+    }
+    // A bad file does not stay behind, also when its stored attributes made it read-only.
+    if (!DeleteFileAt(path)) {
+        (void)SetFileAttributesOf(path, faArchive);
+        (void)DeleteFileAt(path);
+    }
+    return false;
+}
+
+bool TUnZipper::ExtractMember(int index, bool& retry) {
+    retry = false;
+    member_.Assign(ViewItem(index));
+    if (!member_.FileName().empty()) {
+        if (IsMultiVolume() && member_.DiskNumberStart != currentDisk_) OpenVolume(member_.DiskNumberStart + 1);
+        archive_->Seek(static_cast<int32_t>(member_.LocalHeaderOffset), soFromBeginning);
+        uint8_t local[kLocalHeaderSize] = {};
+        (void)archive_->Read(local, kLocalHeaderSize);
+        archive_->Seek(GetLE16(local + 26) + GetLE16(local + 28), soFromCurrent);
+    }
+    std::string directory;
+    if (!OutputDirectoryFor(directory) || IsParentReference(member_.FileName())) {
+        Skipping(TSkipReason::srUnsafeName, index);
+        return false;
+    }
+    if (member_.FileName().empty()) {
+        bool skip = false;
+        if (recreateDirs_ && OnStartUnZip) OnStartUnZip(*this, index, directory, skip);
+        return true;
+    }
+    std::string path = directory + member_.FileName();
+    if (member_.Encrypted() && !PassesPasswordCheck(index)) return false;
+    if (!MayWrite(index, path)) return false;
+    runningCrc_ = 0xFFFFFFFFu;
+    bool skip = false;
+    if (OnStartUnZip) OnStartUnZip(*this, index, path, skip);
+    if (skip) return true;
+    WriteMember(path);
+    FinishOutputFile(path);
+    return CheckCrc(index, path, retry);
+}
+
+}  // namespace qz

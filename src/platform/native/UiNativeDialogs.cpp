@@ -1,0 +1,190 @@
+// The native dialogs: answered from the script (the default button when no
+// step is left) and written to the transcript.
+#include <filesystem>
+#include <system_error>
+
+#include "../Dialogs.h"
+#include "../Forms.h"
+#include "../PlatformTexts.h"
+#include "../UiDialogModel.h"
+#include "../UiScript.h"
+#include "../UiText.h"
+#include "../UiTranscript.h"
+#include "UiNativeScript.h"
+
+namespace qz {
+namespace {
+
+const char* ResultName(int result) {
+    switch (result) {
+        case mrOk: return "OK";
+        case mrCancel: return "Cancel";
+        case mrAbort: return "Abort";
+        case mrRetry: return "Retry";
+        case mrIgnore: return "Ignore";
+        case mrYes: return "Yes";
+        case mrNo: return "No";
+    }
+    return "";
+}
+
+std::string DescribeDialog(const DialogModel& model) {
+    std::string buttons;
+    for (const DialogButton& button : model.buttons) {
+        if (!buttons.empty()) buttons += ", ";
+        buttons += "\"" + AnsiToUtf8(StripAccessKey(button.caption)) + "\"";
+    }
+    return "dialog \"" + AnsiToUtf8(model.caption) + "\" (buttons " + buttons + ")";
+}
+
+// The index of the button the step presses, or -1 when the dialog stays
+// (Escape without a cancel button).
+int ButtonOfStep(const DialogModel& model, const ScriptStep& step) {
+    Script& script = Script::Active();
+    switch (step.kind) {
+        case StepKind::Press:
+            script.CheckExpected(step, model.caption, model.text);
+            for (size_t i = 0; i < model.buttons.size(); ++i)
+                if (NamesControl(step.target, model.buttons[i].caption, ResultName(model.buttons[i].result)))
+                    return static_cast<int>(i);
+            script.Fail(&step, DescribeDialog(model) + " has no such button");
+        case StepKind::Key: {
+            const unsigned key = native::KeyCodeOf(step.target);
+            if (key == vkReturn) return model.defaultIndex;
+            if (key == vkEscape) return model.cancelIndex;
+            return -1;
+        }
+        case StepKind::Close:
+        case StepKind::Wait:
+            return -1;
+        default:
+            script.Fail(&step, "this step cannot answer the " + DescribeDialog(model));
+    }
+}
+
+// Where a Windows path lies on this machine. Until the machine root of the
+// file services is linked here, paths are taken as they are.
+std::filesystem::path HostPath(const std::string& windowsPath) {
+    std::string path = windowsPath;
+    for (char& c : path)
+        if (c == '\\') c = '/';
+    return std::filesystem::path(path);
+}
+
+bool DirectoryThere(const std::string& path) {
+    std::error_code error;
+    return std::filesystem::is_directory(HostPath(path), error);
+}
+
+bool MakeDirectory(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(HostPath(path), error);
+    return DirectoryThere(path);
+}
+
+}  // namespace
+
+int ShowDialogModel(const DialogModel& model) {
+    Script& script = Script::Active();
+    script.OnShown("dialog", model.caption, model.text);
+    int result = mrNone;
+    while (result == mrNone) {
+        const ScriptStep* next = script.Next();
+        if (!next) {
+            result = model.buttons[model.defaultIndex].result;
+            break;
+        }
+        const ScriptStep step = *next;
+        script.Consume();
+        if (step.kind == StepKind::Close) {
+            result = model.closeResult;
+            break;
+        }
+        const int index = ButtonOfStep(model, step);
+        if (index >= 0) result = model.buttons[index].result;
+    }
+    std::string answer;
+    for (const DialogButton& button : model.buttons)
+        if (button.result == result) answer = button.caption;
+    WriteTranscript({"dialog", model.caption, model.text, ButtonCaptions(model), StripAccessKey(answer)});
+    return result;
+}
+
+bool SelectDirectory(std::string& directory) {
+    return SelectDirectory(directory, sdAllowCreate | sdPerformCreate | sdPrompt);
+}
+
+bool SelectDirectory(std::string& directory, unsigned options) {
+    Script& script = Script::Active();
+    DialogModel model;
+    model.caption = GetPlatformText(PlatformText::DirCaption);
+    model.text = directory;
+    model.buttons = {{"OK", mrOk}, {GetPlatformText(PlatformText::CancelButton), mrCancel}};
+    model.cancelIndex = 1;
+    script.OnShown("dialog", model.caption, model.text);
+
+    std::string chosen = directory;
+    bool accepted = false;
+    for (bool open = true; open;) {
+        const ScriptStep* next = script.Next();
+        int index = model.defaultIndex;
+        if (next) {
+            const ScriptStep step = *next;
+            script.Consume();
+            if (step.kind == StepKind::Type) {
+                chosen = Utf8ToAnsi(step.value);
+                continue;
+            }
+            index = step.kind == StepKind::Close ? 1 : ButtonOfStep(model, step);
+            if (index < 0) continue;
+        }
+        if (model.buttons[index].result != mrOk) break;
+        if (DirectoryThere(chosen)) {
+            accepted = true;
+        } else if (options & sdAllowCreate) {
+            accepted = !(options & sdPrompt) || ShowDialogModel(BuildCreateDirectoryQuestion()) == mrYes;
+            if (accepted && (options & sdPerformCreate)) MakeDirectory(chosen);
+        }
+        open = !accepted && next;  // an unscripted refusal ends the dialog as cancelled
+    }
+    WriteTranscript({"dialog", model.caption, model.text, ButtonCaptions(model),
+                     accepted ? "OK " + chosen : StripAccessKey(model.buttons[1].caption)});
+    if (accepted) directory = chosen;
+    return accepted;
+}
+
+bool OpenFileDialog(const std::string& title, const std::string& filter, const std::string& initialDir,
+                    std::string& fileName) {
+    Script& script = Script::Active();
+    DialogModel model;
+    model.caption = title;
+    model.text = initialDir + "\r\n" + filter;
+    model.buttons = {{"&Open", mrOk}, {"Cancel", mrCancel}};
+    model.cancelIndex = 1;
+    script.OnShown("dialog", model.caption, model.text);
+
+    std::string typed;
+    bool chosen = false;
+    while (const ScriptStep* next = script.Next()) {
+        const ScriptStep step = *next;
+        script.Consume();
+        if (step.kind == StepKind::Type) {
+            typed = Utf8ToAnsi(step.value);
+            continue;
+        }
+        const int index = step.kind == StepKind::Close ? 1 : ButtonOfStep(model, step);
+        if (index < 0) continue;
+        chosen = index == 0 && !typed.empty();
+        break;
+    }
+    if (chosen) {
+        const bool relative = typed.size() < 2 || (typed[1] != ':' && typed[0] != '\\');
+        fileName = relative && !initialDir.empty() ? initialDir + (initialDir.back() == '\\' ? "" : "\\") + typed
+                                                   : typed;
+    }
+    WriteTranscript({"dialog", model.caption, model.text, ButtonCaptions(model),
+                     chosen ? "Open " + fileName : std::string("Cancel")});
+    return chosen;
+}
+
+}  // namespace qz
