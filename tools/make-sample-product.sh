@@ -10,6 +10,8 @@
 #      (<name>.dat, encrypted with the build's archive password), the About and
 #      License texts in English and Russian (Windows-1251), and with --autorun
 #      the configuration file <name>.ini that presses Install by itself.
+# An existing machine is reset to the sample state: the product's folder, its
+# system files, its Start-menu group and cleanrun.exe are removed first.
 #
 #   tools/make-sample-product.sh MACHINE_ROOT SETUP_DIR [options]
 #     --wine            make a Wine prefix and Windows programs
@@ -98,7 +100,11 @@ make_machine() {
       [ -f "$root/system.reg" ] || die "wineboot did not make a prefix in $root"
     fi
   fi
-  mkdir -p "$root/drive_c/windows/system32" "$root/drive_c/Program Files"
+  local system32="$root/drive_c/windows/system32"
+  rm -rf "$root/drive_c/Program Files/QZ4" "$system32/qz4.dll" "$system32/qz4omp.dll" "$system32/cleanrun.exe"
+  [ -d "$root/drive_c/users" ] && find "$root/drive_c/users" -maxdepth 8 -type d -path '*/Start Menu/Programs/QZ for OpenMP' -prune \
+    -exec rm -rf {} + 2>/dev/null || true
+  mkdir -p "$system32" "$root/drive_c/Program Files"
 }
 
 # The base product: the 13 files the setup program requires, and a few more.

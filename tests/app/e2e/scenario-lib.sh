@@ -1,9 +1,12 @@
 # Helpers of the end-to-end scenarios: a fresh sample product per scenario,
-# an unattended run of the built qzsetup on the native backend, and checks of
-# the transcript and of the files on disk. Sourced by run-scenario.sh.
+# an unattended run of the built qzsetup, and checks of the transcript and of
+# the files on disk. Sourced by run-scenario.sh.
 #
-# Windows paths in the checks ("C:\Program Files\QZ4\...") are mapped below the
-# machine root as the native backend maps them (C: is ROOT/drive_c).
+# BACKEND "native": the native program on a machine root of its own per
+# scenario. BACKEND "wine": the Windows program under Wine, in one prefix that
+# the scenarios share (made once; make-sample-product.sh resets the product's
+# traces in it). Windows paths in the checks ("C:\Program Files\QZ4\...") are
+# mapped below the root as both map them (C: is ROOT/drive_c).
 
 PRODUCT="QZ for OpenMP"
 INSTALL_DIR='C:\Program Files\QZ4'
@@ -22,9 +25,19 @@ host() {
 
 # new_machine [make-sample-product options...]: a fresh machine and setup folder.
 new_machine() {
-  ROOT="$WORK/machine" SETUP_DIR="$WORK/setup"
-  rm -rf "$ROOT" "$SETUP_DIR"
-  "$TOP/tools/make-sample-product.sh" "$ROOT" "$SETUP_DIR" \
+  local backend_options=()
+  SETUP_DIR="$WORK/setup"
+  if [ "$BACKEND" = wine ]; then
+    ROOT="$WORK/../wineprefix" SETUP_NAME=qzsetup.exe
+    backend_options=(--wine --name "$SETUP_NAME")
+  else
+    ROOT="$WORK/machine" SETUP_NAME=qzsetup
+    rm -rf "$ROOT"
+  fi
+  rm -rf "$SETUP_DIR"
+  mkdir -p "$ROOT"
+  ROOT=$(cd "$ROOT" && pwd)
+  "$TOP/tools/make-sample-product.sh" "$ROOT" "$SETUP_DIR" "${backend_options[@]}" \
     --build "$BUILD" --setup "$PROGRAM" "$@" >/dev/null || fail "could not make the sample product"
 }
 
@@ -43,11 +56,21 @@ run_setup() {
   for a in "${ANSWERS[@]}"; do printf '%s\n' "$a" >> "$WORK/answers.txt"; done
   ANSWERS=()
   STATUS=0
-  env LC_ALL="$lang" LANG="$lang" LC_MESSAGES="$lang" QZ_MACHINE_ROOT="$ROOT" \
-    QZ_ANSWERS="$WORK/answers.txt" QZ_TRANSCRIPT="$TRANSCRIPT" \
-    timeout 60 "$SETUP_DIR/qzsetup" > "$WORK/output.txt" 2>&1 || STATUS=$?
-  [ $STATUS != 124 ] || fail "qzsetup did not end within 60 s; transcript: $(cat "$TRANSCRIPT" 2>/dev/null)"
+  local run=(env LC_ALL="$lang" LANG="$lang" LC_MESSAGES="$lang")
+  if [ "$BACKEND" = wine ]; then
+    run+=(WINEPREFIX="$ROOT" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
+          QZ_ANSWERS="$(WINEPREFIX="$ROOT" winepath -w "$WORK/answers.txt")"
+          QZ_TRANSCRIPT="$(WINEPREFIX="$ROOT" winepath -w "$TRANSCRIPT")")
+    [ -n "${DISPLAY:-}" ] || run=(xvfb-run -a "${run[@]}")
+    run+=(timeout 120 wine "$SETUP_DIR/$SETUP_NAME")
+  else
+    run+=(QZ_MACHINE_ROOT="$ROOT" QZ_ANSWERS="$WORK/answers.txt" QZ_TRANSCRIPT="$TRANSCRIPT"
+          timeout 60 "$SETUP_DIR/$SETUP_NAME")
+  fi
+  "${run[@]}" > "$WORK/output.txt" 2>&1 || STATUS=$?
+  [ $STATUS != 124 ] || fail "qzsetup did not end in time; transcript: $(cat "$TRANSCRIPT" 2>/dev/null)"
   step "qzsetup ended with status $STATUS"
+  [ $STATUS != 3 ] || { cat "$WORK/output.txt" >&2; fail "the answer script failed"; }
 }
 
 show_transcript() { sed 's/^/    /' "$TRANSCRIPT" >&2; }
@@ -160,13 +183,14 @@ expect_shortcut() {
 }
 
 # expect_finisher_started SWITCH: QZ4Setup.exe was started with exactly SWITCH
-# in the destination directory.
+# in the destination directory (natively the host path of it).
 expect_finisher_started() {
-  local record
+  local record cwd=$INSTALL_DIR
   record="$(host "$INSTALL_DIR")/QZ4Setup-started.txt"
-  for _ in $(seq 50); do [ -f "$record" ] && break; sleep 0.1; done
+  [ "$BACKEND" = wine ] || cwd=$(host "$INSTALL_DIR")
+  for _ in $(seq 100); do [ -f "$record" ] && break; sleep 0.1; done
   [ -f "$record" ] || fail "the finishing program was not started"
-  printf 'cwd: %s\narg: %s\n' "$(host "$INSTALL_DIR")" "$1" | diff -u - "$record" >&2 ||
+  printf 'cwd: %s\narg: %s\n' "$cwd" "$1" | diff -u - "$record" >&2 ||
     fail "finishing program started otherwise (- expected, + recorded)"
 }
 

@@ -1,6 +1,8 @@
 # The end-to-end scenarios of the setup program, one function each
 # (scenario_<name>). Each starts from a fresh sample product, runs qzsetup
-# unattended and checks the transcript and the files on disk.
+# unattended and checks the transcript and the files on disk. Every dialog is
+# answered by a step (the Windows build presses nothing by itself), and a
+# refused Install ends with the main window closed and the exit confirmed.
 
 MSG_INSTALLED_EN='The QZ for OpenMP system is installed successfully.'
 MSG_SHORTCUTS_EN='\r\nShortcuts of the QZ for OpenMP system are placed in the "QZ for OpenMP" program group of the Start Menu.'
@@ -13,6 +15,11 @@ MSG_BASE_MISSING_RU='Для успешной установки задачник
 MSG_READ_ONLY_EN='The "C:\Program Files\QZ4" directory is read-only. Choose other directory.'
 MSG_OLD_COMPONENTS_EN='The old versions of some Korvath components were found on your computer. It will be modified, but using Orvane version 2.4 or lower will lead to unproper work of Korvath in the Orvane environment (in the other environments Korvath will work correctly). To avoid this problem you should use Orvane version 2.5 or higher. Do you want to continue installation of Korvath with replacement of the old components by the new ones?'
 RU=ru_RU.UTF-8
+OK_EN="OK	$MSG_INSTALLED_EN"
+OK_RU="OK	$MSG_INSTALLED_RU"
+EXIT_EN=(close "Yes	If you exit now")
+EXIT_RU=(close "Yes	Вы хотите выйти из программы")
+LANGUAGE_RU=OK
 
 # expect_complete_install LANG SWITCH: what every successful default install
 # leaves: all files, no staging directory, both uninstall shortcuts, the log
@@ -38,6 +45,7 @@ expect_complete_install() {
 scenario_archive_missing() {
   new_machine --autorun
   rm "$SETUP_DIR/qzsetup.dat"
+  answer "OK	The qzsetup.dat file is not found."
   run_setup
   expect_dialog Error 'The qzsetup.dat file is not found. Installation will be terminated.'
   expect_nothing_installed
@@ -45,6 +53,7 @@ scenario_archive_missing() {
 
 scenario_clean_install_en() {
   new_machine --autorun
+  answer "$OK_EN"
   run_setup
   expect_status 0
   expect_dialog Information "$MSG_INSTALLED_EN$MSG_SHORTCUTS_EN$MSG_FINISH_EN"
@@ -53,6 +62,7 @@ scenario_clean_install_en() {
 
 scenario_clean_install_ru() {
   new_machine --autorun
+  answer $LANGUAGE_RU "$OK_RU"
   run_setup $RU
   expect_status 0
   awk -F '\t' '$1 == "window" && $2 == "Language" { found = 1 } END { exit !found }' "$TRANSCRIPT" ||
@@ -64,7 +74,7 @@ scenario_clean_install_ru() {
 scenario_refuse_base_missing_en() {
   new_machine --autorun
   rm "$(host "$INSTALL_DIR\\CPPCODE1\\c_cpp_properties.json")"
-  answer "OK	You need previously install"
+  answer "OK	You need previously install" "${EXIT_EN[@]}"
   run_setup
   expect_dialog Error "$MSG_BASE_MISSING_EN"
   expect_nothing_installed
@@ -73,7 +83,7 @@ scenario_refuse_base_missing_en() {
 scenario_refuse_base_missing_ru() {
   new_machine --autorun
   rm "$(host "$INSTALL_DIR\\results.dat")"
-  answer OK "OK	Для успешной установки"
+  answer $LANGUAGE_RU "OK	Для успешной установки" "${EXIT_RU[@]}"
   run_setup $RU
   expect_dialog Ошибка "$MSG_BASE_MISSING_RU"
   expect_nothing_installed
@@ -89,7 +99,7 @@ scenario_refuse_read_only() {
   else
     chmod a-w "$dest"
   fi
-  answer "OK	The \"C:"
+  answer "OK	The \"C:" "${EXIT_EN[@]}"
   run_setup
   chmod u+w "$dest"
   expect_dialog Error "$MSG_READ_ONLY_EN"
@@ -103,19 +113,19 @@ old_qz4dll() {
   dll="$(host "$SYSTEM_DIR")/qz4.dll"
   printf 'qz4.dll of 2005\r\n' > "$dll"
   touch -d '2005-12-31 12:00:00' "$dll"
-  answer "$1	The old versions of some Korvath components"
+  answer "$1	The old versions of some Korvath components" "${@:2}"
   run_setup
   expect_dialog Warning "$MSG_OLD_COMPONENTS_EN"
 }
 
 scenario_old_components_no() {
-  old_qz4dll No
+  old_qz4dll No "${EXIT_EN[@]}"
   expect_nothing_installed
   [ "$(cat "$(host "$SYSTEM_DIR")/qz4.dll")" = $'qz4.dll of 2005\r' ] || fail "the old qz4.dll was changed"
 }
 
 scenario_old_components_yes() {
-  old_qz4dll Yes
+  old_qz4dll Yes "$OK_EN"
   expect_status 0
   expect_dialog Information "$MSG_INSTALLED_EN$MSG_SHORTCUTS_EN$MSG_FINISH_EN"
   expect_complete_install en -len
@@ -131,6 +141,7 @@ scenario_system_file_rules() {
   touch -d '2027-01-01 00:00:00' "$sys/qz4.dll"
   printf 'same date qz4omp.dll\r\n' > "$sys/qz4omp.dll"
   touch -d '2026-03-02 10:00:00' "$sys/qz4omp.dll"
+  answer "$OK_EN"
   run_setup
   expect_status 0
   expect_no_dialog_text 'The old versions'
@@ -144,6 +155,7 @@ scenario_system_file_rules() {
 # follows the new language, present lines (in any letter case) stay once.
 scenario_second_install_merges_log() {
   new_machine --autorun
+  answer "$OK_EN"
   run_setup
   expect_status 0
   local log
@@ -156,6 +168,7 @@ scenario_second_install_merges_log() {
   } > "$WORK/edited.log"
   cp "$WORK/edited.log" "$log"
   rm "$(host "$INSTALL_DIR")/QZ4Setup-started.txt"
+  answer $LANGUAGE_RU "$OK_RU"
   run_setup $RU
   expect_status 0
   expect_dialog Информация "$MSG_INSTALLED_RU$MSG_SHORTCUTS_RU$MSG_FINISH_RU"
@@ -166,6 +179,7 @@ scenario_second_install_merges_log() {
 
 scenario_no_start_menu_no_desktop() {
   new_machine --autorun --config-line '[Links]' --config-line StartMenu=0 --config-line Desktop=0
+  answer "$OK_EN"
   run_setup
   expect_status 0
   expect_dialog Information "$MSG_INSTALLED_EN$MSG_FINISH_EN"
@@ -182,12 +196,14 @@ scenario_no_start_menu_no_desktop() {
 # (also those of an earlier installation) and nothing is reported.
 scenario_missing_uninstaller() {
   new_machine --autorun
+  answer "$OK_EN"
   run_setup
   expect_status 0
   local group
   group=$(programs_group)
   [ -f "$group/QZ for OpenMP Uninstall.lnk" ] || fail "the first install made no Start-menu shortcut"
   rm "$(host "$SYSTEM_DIR")/cleanrun.exe"
+  answer "$OK_EN"
   run_setup
   expect_status 0
   expect_dialog Information "$MSG_INSTALLED_EN$MSG_SHORTCUTS_EN$MSG_FINISH_EN"
@@ -198,6 +214,7 @@ scenario_missing_uninstaller() {
 # Top-level archive directories named in [ExcludeDir] are not installed.
 scenario_exclude_dir() {
   new_machine --autorun --config-line '[ExcludeDir]' --config-line 1=vcnet7
+  answer "$OK_EN"
   run_setup
   expect_status 0
   expect_dialog Information "$MSG_INSTALLED_EN$MSG_SHORTCUTS_EN$MSG_FINISH_EN"
