@@ -68,11 +68,12 @@ if [ $wine = 1 ]; then
     echo "the setup window opens on $DISPLAY: answer its dialogs yourself"
     "${language[@]}" QZ_TRANSCRIPT="$win_transcript" wine "$setup_dir/$program" || status=$?
   else
-    # No one to press buttons: the answer file presses OK in each dialog.
+    # No one to press buttons: the answer file presses the default buttons of
+    # a complete run (the language window on a Russian system, the final message).
     answers="$demo/answers.txt"
-    printf 'OK\nOK\nOK\nOK\n' > "$answers"
-    "${language[@]}" QZ_TRANSCRIPT="$win_transcript" QZ_ANSWERS="$(winepath -w "$answers")" \
-      xvfb-run -a -s "-screen 0 1280x1024x24" timeout 600 wine "$setup_dir/$program" || status=$?
+    { [ $russian = 1 ] && echo OK; echo OK; } > "$answers"
+    "${language[@]}" QZ_TRANSCRIPT="$win_transcript" QZ_ANSWERS="$(winepath -w "$answers" 2>/dev/null)" \
+      xvfb-run -a -s "-screen 0 1280x1024x24" timeout 300 wine "$setup_dir/$program" || status=$?
   fi
   timeout 60 wineserver -w || true
 else

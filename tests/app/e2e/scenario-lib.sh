@@ -51,7 +51,7 @@ run_setup() {
   local lang=${1:-C}
   TRANSCRIPT="$WORK/transcript.tsv"
   rm -f "$TRANSCRIPT" "$WORK/answers.txt"
-  touch "$WORK/answers.txt"
+  touch "$TRANSCRIPT" "$WORK/answers.txt"
   local a
   for a in "${ANSWERS[@]}"; do printf '%s\n' "$a" >> "$WORK/answers.txt"; done
   ANSWERS=()
@@ -59,8 +59,8 @@ run_setup() {
   local run=(env LC_ALL="$lang" LANG="$lang" LC_MESSAGES="$lang")
   if [ "$BACKEND" = wine ]; then
     run+=(WINEPREFIX="$ROOT" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
-          QZ_ANSWERS="$(WINEPREFIX="$ROOT" winepath -w "$WORK/answers.txt")"
-          QZ_TRANSCRIPT="$(WINEPREFIX="$ROOT" winepath -w "$TRANSCRIPT")")
+          QZ_ANSWERS="$(WINEPREFIX="$ROOT" winepath -w "$WORK/answers.txt" 2>/dev/null)"
+          QZ_TRANSCRIPT="$(WINEPREFIX="$ROOT" winepath -w "$TRANSCRIPT" 2>/dev/null)")
     [ -n "${DISPLAY:-}" ] || run=(xvfb-run -a "${run[@]}")
     run+=(timeout 120 wine "$SETUP_DIR/$SETUP_NAME")
   else
