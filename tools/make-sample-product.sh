@@ -139,8 +139,10 @@ make_archive() {
 make_setup_folder() {
   if [ "$setup" != none ]; then
     if [ -z "$setup" ]; then
-      setup="$build/src/app/qzsetup/qzsetup"
-      [ $wine = 1 ] && setup="$setup.exe"
+      local file=qzsetup
+      [ $wine = 1 ] && file=qzsetup.exe
+      setup="$build/src/app/qzsetup/$file"
+      [ -f "$setup" ] || setup=$(find "$build" -name "$file" -type f -print -quit 2>/dev/null)
     fi
     [ -f "$setup" ] || die "setup program $setup not found: build it first (cmake --build $build --target qzsetup)"
     # A copy, not a link: the program finds its data beside its own file.
