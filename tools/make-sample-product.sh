@@ -141,10 +141,10 @@ make_setup_folder() {
     if [ -z "$setup" ]; then
       local file=qzsetup
       [ $wine = 1 ] && file=qzsetup.exe
-      setup="$build/src/app/qzsetup/$file"
-      [ -f "$setup" ] || setup=$(find "$build" -name "$file" -type f -print -quit 2>/dev/null)
+      setup=$(find "$build/src/app/qzsetup" "$build/src" -name "$file" -type f -print -quit 2>/dev/null || true)
+      [ -n "$setup" ] || die "no $file in $build: build it first (cmake --build $build --target qzsetup)"
     fi
-    [ -f "$setup" ] || die "setup program $setup not found: build it first (cmake --build $build --target qzsetup)"
+    [ -f "$setup" ] || die "setup program $setup not found"
     # A copy, not a link: the program finds its data beside its own file.
     cp "$setup" "$setup_dir/$name"
   fi
