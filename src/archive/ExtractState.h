@@ -78,7 +78,8 @@ public:
     // --- member set-up and dispatch -------------------------------------
     // Resets the per-member state: PackedLeft from the working CompressedSize
     // (already without the encryption header), empty input, bit and output
-    // buffers, BytesOut 0, RunningCrc all ones. target receives the output.
+    // buffers, BytesOut 0, RunningCrc all ones. archive stands at the member's
+    // data; target receives the output (nullptr: decode and check only).
     void StartMember(TStream* archive, TStream* target);
     // Runs the method of the member's CompressionMethod (0, 1, 2-5, 6, 8).
     // False for any other method: nothing is read or written then.
@@ -94,10 +95,11 @@ public:
     // The byte the last header byte must equal: the high byte of the DOS time
     // for a member with a data descriptor, else the high byte of the CRC-32.
     uint8_t PasswordCheckValue();
-    // DecryptEncryptionHeader with password on ArchiveStream, compared with
-    // PasswordCheckValue. On a mismatch the stream is moved back 12 bytes and
-    // CompressedSize gets its 12 bytes back, ready for another password.
-    bool CheckPassword(const std::string& password);
+    // DecryptEncryptionHeader with password on archive (standing at the
+    // header), compared with PasswordCheckValue. On a mismatch the stream is
+    // moved back 12 bytes and CompressedSize gets its 12 bytes back, ready for
+    // another password. On a match the keys go on to decrypt the data.
+    bool CheckPassword(const std::string& password, TStream& archive);
 
     // --- the method routines -----------------------------------------------
     void ExpandStored();
@@ -109,8 +111,24 @@ public:
     // --- shared machinery ---------------------------------------------------
     // One compressed byte into b; false when none was delivered (the member's
     // bytes are used up, or the archive had no more).
-    bool NextByte(uint8_t& b);
-    void PutByte(uint8_t b);
+    bool NextByte(uint8_t& b) {
+        if (PackedLeft <= 0) {
+            --PackedLeft;
+            return false;
+        }
+        --PackedLeft;
+        if (InputLeft == 0) {
+            Refill();
+            if (InputLeft == 0) return false;
+        }
+        b = *InputPos++;
+        --InputLeft;
+        return true;
+    }
+    void PutByte(uint8_t b) {
+        *OutputPos++ = b;
+        if (++OutputFill == BlockSize) FlushOutput();
+    }
     // Copies window bytes [0, n) to the output block, flushing full blocks.
     void FlushWindow(int n);
     // Writes the output block; raises EBiggerThanUncompressed (block not
@@ -133,7 +151,7 @@ public:
     uint64_t BitHold = 0;
     uint16_t BitCount = 0;
     bool InputDry = false;
-    uint8_t WorkArea[WindowSize + 12];
+    alignas(8) uint8_t WorkArea[WindowSize + 12];
     uint8_t OutputBlock[BlockSize + 1];
     uint8_t* OutputPos = OutputBlock;
     uint16_t OutputFill = 0;
@@ -143,14 +161,15 @@ public:
 
 private:
     void Refill();
-    void ReadFromVolumes(uint8_t* buffer, int32_t count, int32_t& got);
+    // Reads count bytes of the member, going on to the next volumes as needed.
+    int32_t ReadMemberBytes(uint8_t* buffer, int32_t count);
+    // The bit reader of shrink and reduce over BitHold: false when the member's
+    // bytes ran out before n bits were there (the stream is truncated).
     void FillBitHold();
-    bool TakeBits(int n, uint32_t& value);
-    void ClearLeafCodes(uint16_t* prefix, int& nextFree);
-    void ReadFollowerSets();
+    bool TakeBits(unsigned n, uint32_t& value);
+    void ClearLeafCodes(uint16_t* prefix, unsigned& nextFree);
+    bool ReadFollowerSets(uint8_t* sets);
     int ReadTreeLengths(uint8_t* lengths, int expected);
-    friend class TInflater;
-    friend class TExploder;
 };
 
 }  // namespace qz

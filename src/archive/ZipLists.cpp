@@ -24,7 +24,6 @@ void TObjectList::Grow() {
     if (next > kMaxCapacity)
         throw EListError("List capacity out of bounds (" + std::to_string(next) + ")");
     capacity_ = next;
-    items_.reserve(static_cast<size_t>(capacity_));
 }
 
 void TObjectList::Insert(int32_t index, TPersistent* item) {

@@ -28,5 +28,6 @@ QZ_DECLARE_EXCEPTION(EStreamError, Exception);
 QZ_DECLARE_EXCEPTION(EFOpenError, EStreamError);    // "Cannot open file \"%s\". %s"
 QZ_DECLARE_EXCEPTION(EFCreateError, EStreamError);  // "Cannot create file \"%s\". %s"
 QZ_DECLARE_EXCEPTION(EOutOfResources, Exception);
+QZ_DECLARE_EXCEPTION(ERegistryException, Exception);
 
 }  // namespace qz

@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace qz {
 
@@ -33,6 +34,34 @@ bool DeleteFileAt(const std::string& path);
 
 // Last-write time as a DOS date-time (local time), -1 when the file is absent.
 int32_t FileDosDateTime(const std::string& path);
+
+// Size of a file in bytes, -1 when there is no such file.
+int64_t FileSizeOf(const std::string& path);
+
+// The file operations below report success or failure, as the Windows calls do.
+// Copies a file, replacing an existing target (CopyFileA, fail-if-exists false);
+// the copy keeps the last-write time and attributes. A read-only target fails.
+bool CopyFileTo(const std::string& from, const std::string& to);
+// Moves or renames a file or directory (MoveFileA): fails when the target exists;
+// a file moved to another drive is copied and then deleted.
+bool MoveFileTo(const std::string& from, const std::string& to);
+// Deletes a file (DeleteFileA): fails for a read-only file and for a directory.
+bool DeleteFileAt(const std::string& path);
+// Creates one directory whose parent exists (MkDir, CreateDirectoryA).
+bool CreateSingleDirectory(const std::string& path);
+// Removes an empty directory (RmDir, RemoveDirectoryA).
+bool RemoveEmptyDirectory(const std::string& path);
+
+// One entry of a directory listing, as FindFirst/FindNext give it.
+struct DirectoryEntry {
+    std::string name;     // without the directory
+    uint32_t attributes;  // FileAttribute bits
+    int64_t size;
+    int32_t dosDateTime;  // last-write time, -1 when unknown
+};
+// The entries of a directory ("*.*" with every attribute kind), without "."
+// and ".."; empty when the directory cannot be read.
+std::vector<DirectoryEntry> ListDirectory(const std::string& directory);
 
 std::string CurrentDirectory();
 // Current directory of a drive: 0 = the current drive, 1 = A, 2 = B, ...

@@ -11,6 +11,7 @@
 
 #include "platform/CodePage.h"
 #include "platform/native/AnsiText.h"
+#include "platform/native/MachineLayout.h"
 
 namespace qz::native {
 namespace {
@@ -117,6 +118,7 @@ std::string HostPathOf(const std::string& windowsPath) {
                        ? current.substr(0, 2) + windowsPath
                        : current + "\\" + windowsPath;
     }
+    if ((absolute[0] | 0x20) == 'c') EnsureMachineLayout();
     std::string host = DriveFolder(absolute[0]);
     for (const std::string& part : SplitComponents(absolute, 2)) {
         host = JoinHost(host, ResolveName(host, part));

@@ -1,0 +1,127 @@
+#include "Extraction.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <random>
+#include <string>
+
+#include "Listing.h"
+
+namespace qz::qzunzip {
+
+namespace {
+
+const char* ReasonText(TSkipReason reason) {
+    switch (reason) {
+        case TSkipReason::srBadPassword: return "wrong password";
+        case TSkipReason::srNoOverwrite: return "file exists, not replaced";
+        case TSkipReason::srFileOpenError: return "output file cannot be opened";
+        case TSkipReason::srUnsafeName: return "stored path leads outside the destination";
+    }
+    return "skipped";
+}
+
+// Asks on the console whether an existing file may be replaced; no answer is no.
+bool AskOverwrite(const std::string& path) {
+    std::printf("replace %s? [y/N] ", ConsoleText(path).c_str());
+    std::fflush(stdout);
+    std::string answer;
+    if (!std::getline(std::cin, answer)) {
+        std::printf("\n");
+        return false;
+    }
+    return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
+}
+
+// A scratch directory for -t: members are decoded into it and removed at once.
+class ScratchDirectory {
+public:
+    ScratchDirectory() {
+        std::random_device seed;
+        path_ = std::filesystem::temp_directory_path() / ("qzunzip-test-" + std::to_string(seed()));
+        std::filesystem::create_directories(path_);
+    }
+    ~ScratchDirectory() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    std::string Path() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Counts what the run reports, for the summary and the exit status.
+struct RunReport {
+    int selected = 0;
+    int succeeded = 0;
+    int problems = 0;
+};
+
+void ConnectEvents(TUnZipper& zip, const Options& options, RunReport& report) {
+    const char* verb = options.test ? "testing" : "extracting";
+    zip.OnStartUnZipInfo = [&report](TUnZipper&, int numFiles, int64_t, bool&) { report.selected = numFiles; };
+    zip.OnStartUnZip = [verb](TUnZipper& z, int index, const std::string&, bool&) {
+        std::printf("  %s: %s\n", verb, ConsoleText(z.FullName(index)).c_str());
+    };
+    zip.OnEndUnZip = [&report, &options](TUnZipper&, int, const std::string& path) {
+        ++report.succeeded;
+        if (options.test) (void)DeleteFileAt(path);
+    };
+    zip.OnSkippingFile = [&report](TUnZipper&, TSkipReason reason, const std::string& name, int) {
+        ++report.problems;
+        std::printf("  skipped: %s (%s)\n", ConsoleText(name).c_str(), ReasonText(reason));
+    };
+    zip.OnBadCRC = [&report](TUnZipper& z, uint32_t computed, uint32_t stored, int index) {
+        ++report.problems;
+        std::printf("  bad CRC: %s (computed %08x, stored %08x)\n", ConsoleText(z.FullName(index)).c_str(),
+                    computed, stored);
+    };
+    if (options.overwrite == TUZOverwriteMode::Prompt)
+        zip.OnPromptForOverwrite = [](TUnZipper&, bool& overwrite, int, std::string& path) {
+            overwrite = AskOverwrite(path);
+        };
+}
+
+std::vector<std::string> PatternsOf(const Options& options) {
+    std::vector<std::string> patterns = options.patterns;
+    for (std::string& p : patterns) SlashesToBackslashes(p);
+    if (patterns.empty()) patterns.push_back("*");
+    return patterns;
+}
+
+}  // namespace
+
+int ExtractArchive(const Options& options) {
+    TUnZipper zip;
+    RunReport report;
+    ConnectEvents(zip, options, report);
+    std::unique_ptr<ScratchDirectory> scratch;
+    try {
+        zip.SetZipName(options.archive);
+        zip.SetPassword(options.password);
+        zip.SetFilesList(PatternsOf(options));
+        zip.SetDoAll(false);
+        zip.SetRecreateDirs(!options.junkPaths && !options.test);
+        zip.SetOverwriteMode(options.test ? TUZOverwriteMode::Always : options.overwrite);
+        if (options.test) {
+            scratch = std::make_unique<ScratchDirectory>();
+            zip.SetDestDir(scratch->Path());
+        } else {
+            zip.SetDestDir(options.destDir.empty() ? CurrentDirectory() : options.destDir);
+        }
+        std::printf("Archive: %s\n", ConsoleText(options.archive).c_str());
+        const int count = zip.UnZip();
+        const bool allGood = count == report.selected && report.problems == 0;
+        std::printf("%d of %d member%s %s%s\n", count, report.selected, report.selected == 1 ? "" : "s",
+                    options.test ? "tested OK" : "extracted", allGood ? "" : "; some were skipped or failed");
+        return allGood ? 0 : 1;
+    } catch (const Exception& e) {
+        std::fprintf(stderr, "qzunzip: %s: %s\n", ConsoleText(options.archive).c_str(),
+                     ConsoleText(e.Message()).c_str());
+        return 2;
+    }
+}
+
+}  // namespace qz::qzunzip

@@ -1,0 +1,149 @@
+// The 64-bit LSB-first bit reader of deflate and implode, and the copy within
+// their sliding window. The reader has two refills: a fast one that loads
+// eight input bytes at once while at least eight remain in the input block,
+// and a careful one through NextByte that crosses refills and the member's
+// end. Past the end it feeds stand-in bytes and counts them, so that a
+// decoder can tell when it has consumed bits the member does not have.
+#pragma once
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+#include "ExtractState.h"
+
+namespace qz {
+
+class TCodeReader {
+public:
+    explicit TCodeReader(TExtractState& state) : s_(state) {}
+
+    uint64_t Bits = 0;      // bits not yet consumed, next bit lowest
+    unsigned Count = 0;     // valid bits in Bits (at most 63)
+
+    // --- careful refill ---
+    // Makes at least n bits (n <= 56) available.
+    void Need(unsigned n) {
+        while (Count < n) {
+            uint8_t b;
+            if (s_.NextByte(b))
+                s_.LastByte = b;
+            else
+                ++phantom_;
+            Bits |= uint64_t(s_.LastByte & 0xFF) << Count;
+            Count += 8;
+        }
+    }
+    // True once bits beyond the member's compressed bytes were consumed: the
+    // input is truncated and decoding must stop.
+    bool Overrun() const { return Count < 8 * phantom_; }
+
+    // --- fast refill: use between BeginFast and EndFast ---
+    void BeginFast() {
+        in_ = s_.InputPos;
+        end_ = in_ + s_.InputLeft;
+    }
+    bool FastInput() const { return end_ - in_ >= 8; }
+    // At least 56 bits after it; needs FastInput().
+    void FastRefill() {
+        uint64_t word;
+        std::memcpy(&word, in_, 8);
+        Bits |= LittleEndian(word) << Count;
+        in_ += (63 - Count) >> 3;
+        Count |= 56;
+    }
+    // Hands the bytes consumed back to the input block's counters and clears
+    // the look-ahead bits above Count.
+    void EndFast() {
+        const auto used = static_cast<int32_t>(in_ - s_.InputPos);
+        s_.InputPos = const_cast<uint8_t*>(in_);
+        s_.InputLeft = static_cast<uint16_t>(s_.InputLeft - used);
+        s_.PackedLeft -= used;
+        Bits &= (uint64_t{1} << Count) - 1;
+    }
+
+    // --- consuming ---
+    uint32_t Peek(unsigned n) const { return static_cast<uint32_t>(Bits & ((uint64_t{1} << n) - 1)); }
+    void Drop(unsigned n) {
+        Bits >>= n;
+        Count -= n;
+    }
+    uint32_t Take(unsigned n) {
+        const uint32_t v = Peek(n);
+        Drop(n);
+        return v;
+    }
+    // Drops the bits up to the next byte boundary.
+    void AlignToByte() { Drop(Count & 7); }
+
+private:
+    static uint64_t LittleEndian(uint64_t word) {
+        if constexpr (std::endian::native == std::endian::little) return word;
+        uint64_t r = 0;
+        for (int i = 0; i < 8; ++i) r |= ((word >> (8 * i)) & 0xFF) << (56 - 8 * i);
+        return r;
+    }
+
+    TExtractState& s_;
+    unsigned phantom_ = 0;
+    const uint8_t* in_ = nullptr;
+    const uint8_t* end_ = nullptr;
+};
+
+// Copies len bytes from dist behind position w of the window of size bytes
+// (a power of two), in runs bounded by the window's end; the window is
+// flushed whenever w reaches its end. A run whose source lies fewer bytes
+// behind than the run is long is copied byte by byte, so that short distances
+// repeat their bytes.
+inline void WindowCopy(TExtractState& s, unsigned& w, unsigned len, unsigned dist, unsigned size) {
+    uint8_t* const window = s.WorkArea;
+    unsigned from = (w - dist) & (size - 1);
+    while (len > 0) {
+        const unsigned run = std::min(len, size - std::max(from, w));
+        if (from < w && w - from < run) {
+            for (unsigned i = 0; i < run; ++i) window[w + i] = window[from + i];
+        } else {
+            std::memmove(window + w, window + from, run);
+        }
+        w += run;
+        from += run;
+        len -= run;
+        if (w == size) {
+            s.FlushWindow(static_cast<int>(size));
+            w = 0;
+        }
+        if (from == size) from = 0;
+    }
+}
+
+// Stores one byte at w, flushing the window when it is full.
+inline void WindowPut(TExtractState& s, unsigned& w, uint8_t b, unsigned size) {
+    s.WorkArea[w] = b;
+    if (++w == size) {
+        s.FlushWindow(static_cast<int>(size));
+        w = 0;
+    }
+}
+
+// The fast copy, for a match that lies wholly before w and ends before the
+// window's end: exact (it never writes past w + len, where older window
+// bytes may still be needed).
+inline void FastWindowCopy(uint8_t* window, unsigned w, unsigned len, unsigned dist) {
+    uint8_t* dst = window + w;
+    const uint8_t* src = dst - dist;
+    if (dist >= 8 && len >= 8) {
+        uint8_t* const last = dst + len - 8;
+        while (dst < last) {
+            std::memcpy(dst, src, 8);
+            dst += 8;
+            src += 8;
+        }
+        std::memcpy(last, last - dist, 8);
+    } else if (dist == 1) {
+        std::memset(dst, *src, len);
+    } else {
+        for (unsigned i = 0; i < len; ++i) dst[i] = src[i];
+    }
+}
+
+}  // namespace qz

@@ -1,0 +1,114 @@
+#include "DecodeTable.h"
+
+#include <algorithm>
+#include <new>
+
+namespace qz {
+namespace {
+
+constexpr int MaxCodeBits = 16;
+constexpr int MaxRootBits = 10;
+constexpr int MaxSymbols = 320;
+
+uint32_t Reverse(uint32_t code, int length) {
+    uint32_t r = 0;
+    for (int i = 0; i < length; ++i, code >>= 1) r = (r << 1) | (code & 1);
+    return r;
+}
+
+TDecodeEntry EntryFor(int symbol, int s, const uint16_t* bases, const uint8_t* extras, int bits) {
+    if (symbol < s)
+        return {symbol < 256 ? OpLiteral : OpEndOfBlock, static_cast<uint8_t>(bits),
+                static_cast<uint16_t>(symbol)};
+    return {extras[symbol - s], static_cast<uint8_t>(bits), bases[symbol - s]};
+}
+
+// Writes entry at every index of a table of tableBits whose low codeBits bits
+// are code.
+void Replicate(TDecodeEntry* table, int tableBits, uint32_t code, int codeBits, TDecodeEntry entry) {
+    for (uint32_t i = code; i < (1u << tableBits); i += 1u << codeBits) table[i] = entry;
+}
+
+}  // namespace
+
+int BuildDecodeTable(const uint8_t* lengths, int n, int s, const uint16_t* bases, const uint8_t* extras,
+                     int width, TDecodeTable& table) {
+    int count[MaxCodeBits + 1] = {};
+    for (int i = 0; i < n; ++i) ++count[std::min<int>(lengths[i], MaxCodeBits)];
+    count[0] = 0;
+    int shortest = 0, longest = 0;
+    for (int len = 1; len <= MaxCodeBits; ++len)
+        if (count[len]) {
+            if (!shortest) shortest = len;
+            longest = len;
+        }
+    try {
+        if (longest == 0) {
+            table.Entries.assign(1, TDecodeEntry{OpInvalid, 0, 0});
+            table.Width = 0;
+            return 0;
+        }
+        width = std::clamp(std::min(width, MaxRootBits), shortest, longest);
+        if (n > MaxSymbols) return 2;
+
+        int32_t left = 1;  // unused code space, in units of the current length
+        for (int len = 1; len <= MaxCodeBits; ++len) {
+            left = left * 2 - count[len];
+            if (left < 0) return 2;
+        }
+
+        // Canonical codes, bit-reversed because they arrive least significant
+        // bit first.
+        uint32_t next[MaxCodeBits + 2] = {};
+        for (int len = 1; len <= MaxCodeBits; ++len) next[len + 1] = (next[len] + count[len]) << 1;
+        uint32_t reversed[MaxSymbols];
+        const uint32_t rootMask = (1u << width) - 1;
+        uint8_t subBits[1u << MaxRootBits] = {};  // per first-level index: index bits of its sub-table
+        uint32_t subStart[1u << MaxRootBits] = {};
+        for (int i = 0; i < n; ++i) {
+            const int len = lengths[i];
+            if (!len) continue;
+            reversed[i] = Reverse(next[len]++, len);
+            if (len > width) {
+                uint8_t& b = subBits[reversed[i] & rootMask];
+                b = static_cast<uint8_t>(std::max(int(b), len - width));
+            }
+        }
+
+        size_t size = size_t{1} << width;
+        for (uint32_t p = 0; p <= rootMask; ++p)
+            if (subBits[p]) {
+                subStart[p] = static_cast<uint32_t>(size);
+                size += size_t{1} << subBits[p];
+            }
+        table.Entries.assign(size, TDecodeEntry{OpInvalid, 0, 0});
+        table.Width = width;
+        TDecodeEntry* root = table.Entries.data();
+        for (uint32_t p = 0; p <= rootMask; ++p)
+            if (subBits[p])
+                root[p] = {static_cast<uint8_t>(16 + subBits[p]), static_cast<uint8_t>(width),
+                           static_cast<uint16_t>(subStart[p])};
+        for (int i = 0; i < n; ++i) {
+            const int len = lengths[i];
+            if (!len) continue;
+            if (len <= width) {
+                Replicate(root, width, reversed[i], len, EntryFor(i, s, bases, extras, len));
+            } else {
+                const uint32_t p = reversed[i] & rootMask;
+                Replicate(root + subStart[p], subBits[p], reversed[i] >> width, len - width,
+                          EntryFor(i, s, bases, extras, len - width));
+            }
+        }
+        return (left > 0 && longest != 1) ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        FreeDecodeTable(table);
+        return 3;
+    }
+}
+
+void FreeDecodeTable(TDecodeTable& table) {
+    std::vector<TDecodeEntry>().swap(table.Entries);
+    table.Width = 0;
+}
+
+}  // namespace qz

@@ -1,0 +1,41 @@
+// Lookup tables for canonical prefix codes (deflate's and implode's trees).
+// A table is indexed by the next input bits, least significant bit first; a
+// code longer than the first-level width continues in a sub-table that the
+// first-level entry links to. Every entry is four bytes, read in one load.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+namespace qz {
+
+struct TDecodeEntry {
+    // 0-13: a length or distance base followed by Op extra bits; 15: end of
+    // block; 16: a literal; 17-31: a link to a sub-table of Op - 16 index
+    // bits; 99: an invalid code.
+    uint8_t Op;
+    uint8_t Bits;    // code bits consumed at this level
+    uint16_t Value;  // literal, base, or the sub-table's first entry for a link
+};
+
+enum : uint8_t { OpEndOfBlock = 15, OpLiteral = 16, OpInvalid = 99 };
+
+// One code's tables: the first level (Width index bits) followed by its
+// sub-tables. Building reuses the storage of an earlier build.
+struct TDecodeTable {
+    std::vector<TDecodeEntry> Entries;
+    int Width = 0;
+};
+
+// Builds the table of n code lengths (0 = unused, at most 16). Symbols below s
+// are simple (Op 16, or 15 for symbol 256, Value the symbol); symbol k >= s
+// takes Op extras[k - s] and Value bases[k - s]. width is the requested
+// first-level width, narrowed to the shortest and longest length present.
+// Result: 0 complete (or a single length-1 code, or no codes at all: then one
+// invalid entry of width 0), 1 incomplete, 2 over-subscribed, 3 out of memory.
+int BuildDecodeTable(const uint8_t* lengths, int n, int s, const uint16_t* bases, const uint8_t* extras,
+                     int width, TDecodeTable& table);
+
+// Releases the table's storage.
+void FreeDecodeTable(TDecodeTable& table);
+
+}  // namespace qz

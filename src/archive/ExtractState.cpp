@@ -1,0 +1,142 @@
+// The machinery every method shares: fetching compressed bytes (with the
+// next-volume step and cancellation), the output block with its CRC and
+// progress events, the stored method and the dispatch on the method number.
+#include "ExtractState.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "Crc32.h"
+#include "ZipErrors.h"
+
+namespace qz {
+
+int PercentDone(int64_t done, int64_t total) {
+    if (total <= 0) return 0;
+    if (done >= total) return 100;
+    if (done <= 0) return 0;
+    const int64_t scaled = 100 * done;
+    int64_t q = scaled / total;
+    const int64_t twice = 2 * (scaled % total);
+    if (twice > total || (twice == total && (q & 1))) ++q;
+    return static_cast<int>(std::min<int64_t>(q, 100));
+}
+
+TExtractState::TExtractState(TExtractHost& host) : Host(host) {}
+
+void TExtractState::StartMember(TStream* archive, TStream* target) {
+    ArchiveStream = archive;
+    TargetStream = target;
+    PackedLeft = Host.MemberCompressedSize();
+    InputPos = InputBlock;
+    InputLeft = 0;
+    LastByte = 0;
+    BitHold = 0;
+    BitCount = 0;
+    InputDry = false;
+    OutputPos = OutputBlock;
+    OutputFill = 0;
+    BytesOut = 0;
+    Host.RunningCrc() = 0xFFFFFFFFu;
+}
+
+bool TExtractState::ExpandMember() {
+    switch (Host.MemberCompressionMethod()) {
+        case 0: ExpandStored(); return true;
+        case 1: ExpandShrunk(); return true;
+        case 2: case 3: case 4: case 5: ExpandReduced(); return true;
+        case 6: ExpandImploded(); return true;
+        case 8: ExpandDeflated(); return true;
+        default: return false;
+    }
+}
+
+void TExtractState::Poll() {
+    if (Host.DoProcessMessages()) Host.ProcessMessages();
+    bool& cancel = Host.CancelRequested();
+    if (cancel) {
+        cancel = false;
+        throw EUserCanceled("User Aborted Operation");
+    }
+}
+
+int32_t TExtractState::ReadMemberBytes(uint8_t* buffer, int32_t count) {
+    int32_t got = std::max(ArchiveStream->Read(buffer, count), 0);
+    if (got < count && !Host.CanContinueOnNextVolume())
+        throw EFatalUnzipError("Premature end of file reached");
+    while (got < count) {
+        TStream* next = Host.OpenNextVolume();
+        if (next == nullptr) throw EUserCanceled("User Aborted Operation");
+        ArchiveStream = next;
+        got += std::max(next->Read(buffer + got, count - got), 0);
+    }
+    return got;
+}
+
+void TExtractState::Refill() {
+    Poll();
+    int32_t& unread = Host.MemberCompressedSize();
+    const int32_t m = std::clamp(unread, 0, static_cast<int32_t>(BlockSize));
+    unread -= m;
+    const int32_t got = m > 0 ? ReadMemberBytes(InputBlock, m) : 0;
+    if (Host.MemberFlags() & 1) DecryptBlock(InputBlock, got);
+    InputLeft = static_cast<uint16_t>(got);
+    InputPos = InputBlock;
+}
+
+void TExtractState::FlushWindow(int n) {
+    const uint8_t* from = WorkArea;
+    while (n > 0) {
+        const int piece = std::min(n, BlockSize - OutputFill);
+        std::memcpy(OutputPos, from, static_cast<size_t>(piece));
+        OutputPos += piece;
+        OutputFill = static_cast<uint16_t>(OutputFill + piece);
+        from += piece;
+        n -= piece;
+        if (OutputFill == BlockSize) FlushOutput();
+    }
+}
+
+void TExtractState::FlushOutput() {
+    if (OutputFill == 0) return;
+    const int32_t n = OutputFill;
+    if (int64_t{BytesOut} + n > Host.MemberUncompressedSize())
+        throw EBiggerThanUncompressed("File is larger than uncompressed size!");
+    if (TargetStream != nullptr) {
+        const int32_t written = TargetStream->Write(OutputBlock, n);
+        if (written != n)
+            throw EStreamError("Cannot write the extracted file: " + std::to_string(written) + " of " +
+                               std::to_string(n) + " bytes written (disk full?)");
+    }
+    uint32_t& crc = Host.RunningCrc();
+    crc = Crc32Update(crc, OutputBlock, static_cast<size_t>(n));
+    BytesOut += n;
+    if (Host.HasFilePercentDone()) Host.FilePercentDone(PercentDone(BytesOut, Host.MemberUncompressedSize()));
+    if (Host.HasTotalPercentDone()) {
+        int64_t& done = Host.TotalDone();
+        done += n;
+        Host.TotalPercentDone(PercentDone(done, Host.TotalBytes()));
+    }
+    OutputFill = 0;
+    OutputPos = OutputBlock;
+}
+
+void TExtractState::ExpandStored() {
+    // Straight from the archive into the output block. Reads are checked and
+    // continue on the next volume like the refill, and cancellation is polled
+    // once per block.
+    int32_t& unread = Host.MemberCompressedSize();
+    const bool encrypted = Host.MemberFlags() & 1;
+    while (unread > 0) {
+        Poll();
+        const int32_t n = std::min(unread, static_cast<int32_t>(BlockSize));
+        ReadMemberBytes(OutputBlock, n);
+        if (encrypted) DecryptBlock(OutputBlock, n);
+        unread -= n;
+        OutputFill = static_cast<uint16_t>(n);
+        OutputPos = OutputBlock + n;
+        FlushOutput();
+    }
+}
+
+}  // namespace qz

@@ -1,0 +1,254 @@
+// Deflate (RFC 1951), decoded block by block into the 32 KB window. Codes are
+// decoded by a fast loop while at least eight input bytes and a whole match of
+// window room remain, and by a careful loop near those edges; both share the
+// same table lookups.
+#include <cstring>
+
+#include "CodeReader.h"
+#include "DecodeTable.h"
+#include "ExtractState.h"
+
+namespace qz {
+namespace {
+
+constexpr unsigned Window = TExtractState::WindowSize;
+constexpr unsigned MaxMatch = 258;
+
+// Length symbols 257-287 and distance symbols 0-31 (RFC 1951 3.2.5); 286 and
+// 287, 30 and 31 are invalid.
+constexpr uint16_t LengthBase[31] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27, 31,
+                                     35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258, 0,  0};
+constexpr uint8_t LengthExtra[31] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2,
+                                     3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0, OpInvalid, OpInvalid};
+constexpr uint16_t DistBase[32] = {1,    2,    3,    4,    5,    7,     9,     13,    17,  25,  33,
+                                   49,   65,   97,   129,  193,  257,   385,   513,   769, 1025, 1537,
+                                   2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577, 0,   0};
+constexpr uint8_t DistExtra[32] = {0, 0, 0, 0, 1, 1, 2,  2,  3,  3,  4,  4,  5,  5,         6,        6,
+                                   7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, OpInvalid, OpInvalid};
+constexpr uint8_t CodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+
+enum Result { Ok = 0, Bad = 1, Unknown = 2 };
+
+}  // namespace
+
+// The decoder of one deflated member.
+class TInflater {
+public:
+    explicit TInflater(TExtractState& state) : s_(state), in_(state) {}
+
+    int Run() {
+        std::memset(s_.WorkArea, 0, sizeof s_.WorkArea);
+        for (;;) {
+            in_.Need(3);
+            const uint32_t header = in_.Take(3);
+            if (in_.Overrun()) return Bad;
+            int r;
+            switch (header >> 1) {
+                case 0: r = StoredBlock(); break;
+                case 1: r = FixedBlock(); break;
+                case 2: r = DynamicBlock(); break;
+                default: r = Unknown; break;
+            }
+            if (r != Ok) return r;
+            if (header & 1) break;
+        }
+        s_.FlushWindow(static_cast<int>(w_));
+        s_.FlushOutput();
+        return Ok;
+    }
+
+private:
+    int StoredBlock() {
+        in_.AlignToByte();
+        in_.Need(32);
+        const uint32_t len = in_.Take(16);
+        const uint32_t nlen = in_.Take(16);
+        if (in_.Overrun()) return Bad;
+        if (len != (~nlen & 0xFFFF)) return Bad;
+        uint32_t left = len;
+        // Whole bytes still in the bit buffer come first.
+        while (left > 0 && in_.Count >= 8) {
+            const auto b = static_cast<uint8_t>(in_.Take(8));
+            if (in_.Overrun()) return Bad;
+            WindowPut(s_, w_, b, Window);
+            --left;
+        }
+        while (left > 0) {
+            if (s_.InputLeft == 0) {
+                uint8_t b;
+                if (!s_.NextByte(b)) return Bad;  // the member ends inside the block
+                WindowPut(s_, w_, b, Window);
+                --left;
+                continue;
+            }
+            const uint32_t n = std::min({left, uint32_t{s_.InputLeft}, Window - w_});
+            std::memcpy(s_.WorkArea + w_, s_.InputPos, n);
+            s_.InputPos += n;
+            s_.InputLeft = static_cast<uint16_t>(s_.InputLeft - n);
+            s_.PackedLeft -= static_cast<int32_t>(n);
+            left -= n;
+            w_ += n;
+            if (w_ == Window) {
+                s_.FlushWindow(Window);
+                w_ = 0;
+            }
+        }
+        return Ok;
+    }
+
+    int FixedBlock() {
+        if (!fixedBuilt_) {
+            uint8_t lengths[288 + 32];
+            std::memset(lengths, 8, 144);
+            std::memset(lengths + 144, 9, 112);
+            std::memset(lengths + 256, 7, 24);
+            std::memset(lengths + 280, 8, 8);
+            std::memset(lengths + 288, 5, 30);
+            if (Build(lengths, 288, 257, LengthBase, LengthExtra, 7, fixedLit_) != Ok) return Bad;
+            const int r = Build(lengths + 288, 30, 0, DistBase, DistExtra, 5, fixedDist_);
+            if (r > 1) return r;
+            fixedBuilt_ = true;
+        }
+        return Codes(fixedLit_, fixedDist_);
+    }
+
+    int DynamicBlock() {
+        in_.Need(14);
+        const unsigned nlit = in_.Take(5) + 257;
+        const unsigned ndist = in_.Take(5) + 1;
+        const unsigned ncode = in_.Take(4) + 4;
+        if (in_.Overrun()) return Bad;
+        if (nlit > 286 || ndist > 30) return Bad;
+        uint8_t lengths[286 + 30] = {};
+        for (unsigned i = 0; i < ncode; ++i) {
+            in_.Need(3);
+            lengths[CodeLengthOrder[i]] = static_cast<uint8_t>(in_.Take(3));
+        }
+        if (in_.Overrun()) return Bad;
+        int r = Build(lengths, 19, 19, nullptr, nullptr, 7, lit_);
+        if (r != Ok) return r;
+
+        const unsigned total = nlit + ndist;
+        std::memset(lengths, 0, 19);
+        const unsigned mask = (1u << lit_.Width) - 1;
+        unsigned previous = 0;
+        for (unsigned i = 0; i < total;) {
+            in_.Need(7 + 7);
+            const TDecodeEntry e = lit_.Entries[in_.Bits & mask];
+            if (e.Op != OpLiteral) return Bad;  // an unfilled slot of an incomplete code
+            in_.Drop(e.Bits);
+            unsigned repeat, value;
+            if (e.Value < 16) {
+                value = e.Value;
+                repeat = 1;
+                previous = value;
+            } else if (e.Value == 16) {
+                value = previous;
+                repeat = 3 + in_.Take(2);
+            } else {
+                repeat = e.Value == 17 ? 3 + in_.Take(3) : 11 + in_.Take(7);
+                value = previous = 0;
+            }
+            if (in_.Overrun()) return Bad;
+            if (i + repeat > total) return Bad;
+            std::memset(lengths + i, static_cast<int>(value), repeat);
+            i += repeat;
+        }
+        if ((r = Build(lengths, static_cast<int>(nlit), 257, LengthBase, LengthExtra, 9, lit_)) != Ok) return r;
+        if ((r = Build(lengths + nlit, static_cast<int>(ndist), 0, DistBase, DistExtra, 6, dist_)) != Ok) return r;
+        return Codes(lit_, dist_);
+    }
+
+    int Build(const uint8_t* lengths, int n, int simple, const uint16_t* bases, const uint8_t* extras, int width,
+              TDecodeTable& table) {
+        const int r = BuildDecodeTable(lengths, n, simple, bases, extras, width, table);
+        if (r == 3) s_.Host.ShowMessage("*** inflate out of memory ***", "Error");
+        return r;
+    }
+
+    // Looks up one code in table; the caller has made enough bits available.
+    static TDecodeEntry Decode(const TDecodeTable& table, TCodeReader& in) {
+        TDecodeEntry e = table.Entries[in.Peek(static_cast<unsigned>(table.Width))];
+        if (e.Op > OpLiteral && e.Op != OpInvalid) {
+            in.Drop(e.Bits);
+            e = table.Entries[e.Value + in.Peek(e.Op - 16u)];
+        }
+        return e;
+    }
+
+    // Decodes one length/literal symbol and, for a length, its distance.
+    // Gives the kind: OpLiteral (value in len), OpEndOfBlock, OpInvalid, or 0
+    // for a match of len bytes from dist back.
+    static int Symbol(const TDecodeTable& lit, const TDecodeTable& dist, TCodeReader& in, unsigned& len,
+                      unsigned& distance) {
+        TDecodeEntry e = Decode(lit, in);
+        if (e.Op >= OpEndOfBlock) {
+            in.Drop(e.Bits);
+            len = e.Value;
+            return e.Op == OpLiteral || e.Op == OpEndOfBlock ? int{e.Op} : int{OpInvalid};
+        }
+        in.Drop(e.Bits);
+        len = e.Value + in.Take(e.Op);
+        e = Decode(dist, in);
+        if (e.Op >= OpEndOfBlock) return OpInvalid;
+        in.Drop(e.Bits);
+        distance = e.Value + in.Take(e.Op);
+        return 0;
+    }
+
+    int Codes(const TDecodeTable& lit, const TDecodeTable& dist) {
+        unsigned len = 0, distance = 0;
+        for (;;) {
+            // Fast loop: no end-of-input or window-end checks are needed.
+            in_.BeginFast();
+            uint8_t* const window = s_.WorkArea;
+            unsigned w = w_;
+            int kind = -1;
+            while (in_.FastInput() && w <= Window - MaxMatch) {
+                in_.FastRefill();
+                kind = Symbol(lit, dist, in_, len, distance);
+                if (kind == OpLiteral) {
+                    window[w++] = static_cast<uint8_t>(len);
+                } else if (kind == 0) {
+                    if (distance <= w) {
+                        FastWindowCopy(window, w, len, distance);
+                        w += len;
+                    } else {
+                        WindowCopy(s_, w, len, distance, Window);
+                    }
+                    if (w == Window) {
+                        s_.FlushWindow(Window);
+                        w = 0;
+                    }
+                } else {
+                    break;
+                }
+                kind = -1;
+            }
+            in_.EndFast();
+            w_ = w;
+            if (kind == OpEndOfBlock) return Ok;
+            if (kind == OpInvalid) return Bad;
+
+            // Careful step: one symbol, input fetched byte by byte.
+            in_.Need(48);
+            kind = Symbol(lit, dist, in_, len, distance);
+            if (in_.Overrun() || kind == OpInvalid) return Bad;
+            if (kind == OpEndOfBlock) return Ok;
+            if (kind == OpLiteral)
+                WindowPut(s_, w_, static_cast<uint8_t>(len), Window);
+            else
+                WindowCopy(s_, w_, len, distance, Window);
+        }
+    }
+
+    TExtractState& s_;
+    TCodeReader in_;
+    unsigned w_ = 0;
+    TDecodeTable lit_, dist_, fixedLit_, fixedDist_;
+    bool fixedBuilt_ = false;
+};
+
+void TExtractState::ExpandDeflated() { TInflater(*this).Run(); }
+
+}  // namespace qz

@@ -1,0 +1,173 @@
+// Deflate: Info-ZIP output at every level, the block and code edge cases, and
+// truncated streams.
+#include <gtest/gtest.h>
+
+#include "DecodeHarness.h"
+
+namespace qz::test {
+namespace {
+
+TEST(Inflate, InfoZipOutputAtEveryLevelDecodesToItsSources) {
+    if (FixtureDir().empty()) GTEST_SKIP() << "fixtures not made (no zip program)";
+    for (int level = 0; level <= 9; ++level) ExpectFixtureDecodes("level" + std::to_string(level) + ".zip");
+}
+
+constexpr int ClOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+
+// A dynamic block header: HLIT and HDIST as written (257 and 1 are added by
+// the reader), the code-length code's lengths, then the code-length symbols
+// (with their extra bits) that give the literal/length and distance lengths.
+struct TClSymbol {
+    int symbol;
+    uint32_t extra = 0;
+};
+void PutDynamicHeader(TBitWriter& w, bool last, int hlit, int hdist, const std::vector<int>& clLengths,
+                      const std::vector<TClSymbol>& symbols) {
+    w.Put(last, 1);
+    w.Put(2, 2);
+    w.Put(hlit, 5);
+    w.Put(hdist, 5);
+    w.Put(15, 4);  // all 19 code-length lengths follow
+    for (const int s : ClOrder) w.Put(clLengths[s], 3);
+    const auto codes = CanonicalCodes(clLengths);
+    for (const auto& s : symbols) {
+        w.PutCode(codes[s.symbol], clLengths[s.symbol]);
+        if (s.symbol == 16) w.Put(s.extra, 2);
+        if (s.symbol == 17) w.Put(s.extra, 3);
+        if (s.symbol == 18) w.Put(s.extra, 7);
+    }
+}
+
+// Code-length code: every length 0-15 a 5-bit code, 17 and 18 two bits each.
+std::vector<int> ClWithZeroRuns() {
+    std::vector<int> cl(19, 5);
+    cl[16] = 0;
+    cl[17] = cl[18] = 2;
+    return cl;
+}
+
+// The symbols that write lengths (as listed; all other entries 0) for nlit
+// literal/length and ndist distance entries.
+std::vector<TClSymbol> LengthSymbols(const std::vector<int>& lengths) {
+    std::vector<TClSymbol> out;
+    for (const int l : lengths) out.push_back({l});
+    return out;
+}
+
+// A dynamic block with the given literal/length and distance code lengths,
+// followed by symbols (literal/length symbol, then for lengths a distance
+// symbol, no extra bits used).
+Bytes DynamicBlock(const std::vector<int>& lit, const std::vector<int>& dist, const std::vector<int>& symbols) {
+    TBitWriter w;
+    std::vector<int> all = lit;
+    all.insert(all.end(), dist.begin(), dist.end());
+    PutDynamicHeader(w, true, static_cast<int>(lit.size()) - 257, static_cast<int>(dist.size()) - 1,
+                     ClWithZeroRuns(), LengthSymbols(all));
+    const auto litCodes = CanonicalCodes(lit), distCodes = CanonicalCodes(dist);
+    for (size_t i = 0; i < symbols.size(); ++i) {
+        const int s = symbols[i];
+        w.PutCode(litCodes[s], lit[s]);
+        if (s > 256) {
+            const int d = symbols[++i];
+            w.PutCode(distCodes[d], dist[d]);
+        }
+    }
+    return w.Finish();
+}
+
+std::vector<int> Lengths(size_t n, std::initializer_list<std::pair<int, int>> set) {
+    std::vector<int> v(n, 0);
+    for (const auto& [symbol, length] : set) v[static_cast<size_t>(symbol)] = length;
+    return v;
+}
+
+Bytes FixedBlock(std::initializer_list<std::pair<int, int>> codes) {  // (code, length) pairs
+    TBitWriter w;
+    w.Put(1, 1);
+    w.Put(1, 2);
+    for (const auto& [code, length] : codes) w.PutCode(static_cast<uint32_t>(code), length);
+    return w.Finish();
+}
+
+TEST(Inflate, BlockAndCodeEdgeCases) {
+    struct Case {
+        const char* name;
+        Bytes stream;
+        std::string expected;  // the output, or "!" when the block must fail with nothing written
+    };
+    TBitWriter badStored;
+    badStored.Put(1, 1);
+    badStored.Put(0, 2);
+    badStored.Put(0, 5);
+    badStored.Put(3, 16);
+    badStored.Put(0x1234, 16);
+    badStored.PutBytes(ToBytes("abc"));
+    TBitWriter type3;
+    type3.Put(1, 1);
+    type3.Put(3, 2);
+    TBitWriter hlit287, hdist31, repeatPastEnd, overSubscribedCl;
+    PutDynamicHeader(hlit287, true, 30, 0, ClWithZeroRuns(), {});
+    PutDynamicHeader(hdist31, true, 0, 30, ClWithZeroRuns(), {});
+    PutDynamicHeader(repeatPastEnd, true, 0, 0, ClWithZeroRuns(), {{18, 127}, {18, 127}});
+    PutDynamicHeader(overSubscribedCl, true, 0, 0, std::vector<int>(19, 1), {});
+
+    const auto simpleLit = Lengths(258, {{'a', 1}, {256, 2}, {257, 2}});
+    const Case cases[] = {
+        {"empty fixed block", {0x03, 0x00}, ""},
+        {"fixed literal then distance 1 length 258", FixedBlock({{0x30 + 'x', 8}, {0xC5, 8}, {0, 5}, {0, 7}}),
+         std::string(259, 'x')},
+        {"fixed distance symbol 30 is invalid", FixedBlock({{0x30 + 'x', 8}, {0xC5, 8}, {30, 5}, {0, 7}}), "!"},
+        {"fixed length symbol 286 is invalid", FixedBlock({{0x30 + 'x', 8}, {0xC6, 8}, {0, 5}, {0, 7}}), "!"},
+        {"stored block with a bad NLEN", badStored.Finish(), "!"},
+        {"block type 3", type3.Finish(), "!"},
+        {"HLIT 287", hlit287.Finish(), "!"},
+        {"HDIST 31", hdist31.Finish(), "!"},
+        {"code-length repeat past the end", repeatPastEnd.Finish(), "!"},
+        {"over-subscribed code-length code", overSubscribedCl.Finish(), "!"},
+        {"single distance code of length 1",
+         DynamicBlock(simpleLit, Lengths(1, {{0, 1}}), {'a', 257, 0, 256}), "aaaa"},
+        {"incomplete literal/length code",
+         DynamicBlock(Lengths(257, {{'a', 2}, {256, 2}}), Lengths(1, {{0, 1}}), {'a', 256}), "!"},
+        {"over-subscribed literal/length code",
+         DynamicBlock(Lengths(258, {{'a', 1}, {'b', 1}, {256, 1}}), Lengths(1, {{0, 1}}), {'a', 256}), "!"},
+        {"length code without distance codes",
+         DynamicBlock(simpleLit, Lengths(1, {}), {'a', 257, 0, 256}), "!"},
+    };
+    for (const auto& c : cases) {
+        const auto out = Decode(8, c.stream, 100000);
+        EXPECT_EQ(out.Error, "") << c.name;
+        if (c.expected == "!") {
+            EXPECT_TRUE(out.Output.empty()) << c.name;
+        } else {
+            EXPECT_EQ(std::string(out.Output.begin(), out.Output.end()), c.expected) << c.name;
+            EXPECT_EQ(out.Crc, Crc32Of(ToBytes(c.expected))) << c.name;
+        }
+    }
+}
+
+TEST(Inflate, TruncatedStreamStopsInsteadOfRepeatingItsLastByte) {
+    if (FixtureDir().empty()) GTEST_SKIP() << "fixtures not made (no zip program)";
+    const Bytes zip = ReadFile(FixtureDir() + "/level6.zip");
+    const Bytes source = ReadFile(FixtureDir() + "/src/text.txt");
+    for (const auto& m : ReadZipDirectory(zip)) {
+        if (m.Name != "text.txt") continue;
+        const Bytes data = MemberData(zip, m);
+        for (const size_t keep : {size_t{0}, size_t{1}, size_t{10}, size_t{1000}, data.size() / 2, data.size() - 1}) {
+            // Declared as 2 GB: without the stop this would write until the
+            // size check.
+            const auto out = Decode(8, Bytes(data.begin(), data.begin() + keep), 0x7FFFFFFF);
+            EXPECT_EQ(out.Error, "") << keep;
+            EXPECT_LT(out.Output.size(), source.size()) << keep;
+            EXPECT_TRUE(std::equal(out.Output.begin(), out.Output.end(), source.begin())) << keep;
+        }
+    }
+}
+
+TEST(Inflate, EncryptedAndPlainMembersGiveTheSameOutput) {
+    if (FixtureDir().empty()) GTEST_SKIP() << "fixtures not made (no zip program)";
+    ExpectFixtureDecodes("level6.zip");
+    ExpectFixtureDecodes("encrypted.zip", "fixture-pw");
+}
+
+}  // namespace
+}  // namespace qz::test
