@@ -84,7 +84,7 @@ make_recorder() {
 # arguments in <name>-started.txt beside itself, then ends.
 name=$(basename -- "$0")
 out="$(dirname -- "$0")/${name%.*}-started.txt"
-{ printf 'cwd: %s\n' "$(pwd)"; for a in "$@"; do printf 'arg: %s\n' "$a"; done; } > "$out"
+{ printf 'cwd: %s\n' "$(pwd -P)"; for a in "$@"; do printf 'arg: %s\n' "$a"; done; } > "$out"
 EOF
     chmod +x "$work/recorder.exe"
   fi

@@ -28,7 +28,7 @@ done
 
 # The stand-in records its working directory and arguments beside itself.
 (cd "$work" && "$qz4/QZ4Setup.exe" -len "two words")
-printf 'cwd: %s\narg: -len\narg: two words\n' "$work" | diff -u - "$qz4/QZ4Setup-started.txt" ||
+printf 'cwd: %s\narg: -len\narg: two words\n' "$(cd "$work" && pwd -P)" | diff -u - "$qz4/QZ4Setup-started.txt" ||
   fail "QZ4Setup.exe recorded its start otherwise"
 
 archive="$setup/qzsetup.dat"

@@ -36,7 +36,7 @@ new_machine() {
   fi
   rm -rf "$SETUP_DIR"
   mkdir -p "$ROOT"
-  ROOT=$(cd "$ROOT" && pwd)
+  ROOT=$(cd "$ROOT" && pwd -P)
   "$TOP/tools/make-sample-product.sh" "$ROOT" "$SETUP_DIR" "${backend_options[@]}" \
     --build "$BUILD" --setup "$PROGRAM" "$@" >/dev/null || fail "could not make the sample product"
 }
