@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Writes the files of the sample add-on "QZ for OpenMP" below DIR: the tree
-# that goes into the data archive. Top-level files, LIB\..., nested example
-# directories, two environment directories and the SYSTEM\ files; about three
-# hundred files whose contents and dates are always the same.
+# that goes into the data archive. Top-level files, LIB\... (one of them
+# replaces a file of the base product), nested example directories, two
+# environment directories and the SYSTEM\ files; about three hundred files
+# whose contents and dates are always the same.
 #   tools/sample/make-addon-tree.sh DIR
 set -euo pipefail
 [ $# -eq 1 ] || { echo "usage: $0 DIR" >&2; exit 2; }
@@ -20,6 +21,8 @@ manifest() {
   printf 'big\t%s\n' omptasks.dat
   printf 'bin\t%s\n' LIB/QZ4OMP.dll LIB/xQZ4OMP_ru.dll LIB/xQZ4OMP_en.dll
   printf 'text\t%s\n' LIB/QZ4OMP_.txt
+  # The base product's list of task groups, updated with the new groups.
+  printf 'text\t%s\n' LIB/QZ4_.txt
   printf 'json\t%s\n' CPPCODE1/c_cpp_properties_omp.json
   local i g n
   for i in "${!groups[@]}"; do

@@ -167,7 +167,7 @@ windows_path() {
 # The program group's folder: ProgramsDir\QZ for OpenMP, as the backend lays out
 # the Start menu (found on disk, since the user's folder name is the backend's).
 programs_group() {
-  find "$ROOT/drive_c/users" -type d -path '*/Start Menu/Programs/QZ for OpenMP' -print -quit 2>/dev/null
+  find "$ROOT/drive_c/users" -type d -path '*/Start Menu/Programs/QZ for OpenMP' -print -quit 2>/dev/null || true
 }
 
 # expect_shortcut LNK_HOST_PATH: a shortcut that starts the uninstaller with the log.
@@ -205,5 +205,73 @@ expect_nothing_installed() {
   expect_no_file "$INSTALL_DIR\\TEMP"
   expect_no_file "$INSTALL_DIR\\omptasks.dat"
   expect_no_file "$SYSTEM_DIR\\qz4omp.dll"
+  expect_finisher_not_started
+}
+
+archive_password() { sed -n 's/^QZ_ARCHIVE_PASSWORD:[A-Z]*=//p' "$BUILD/CMakeCache.txt"; }
+
+# repack_archive DIR: the data archive made again from the files below DIR,
+# as the sample product makes it (files only, sorted, encrypted).
+repack_archive() {
+  local password
+  password=$(archive_password)
+  rm -f "$SETUP_DIR/qzsetup.dat"
+  (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort |
+     zip -q -D -P "$password" -@ "$SETUP_DIR/qzsetup.dat") || fail "zip could not repack the archive"
+}
+
+# rename_member OLD NEW: renames a member in its local and central headers
+# (names of equal length), as a crafted archive would carry it.
+rename_member() {
+  [ ${#1} = ${#2} ] || fail "rename_member needs names of equal length"
+  OLD=$1 NEW=$2 perl -0777 -pi -e 's/\Q$ENV{OLD}\E/$ENV{NEW}/g' "$SETUP_DIR/qzsetup.dat"
+}
+
+# damage_member NAME: flips one byte in the middle of the member's encrypted
+# data, so that it fails its check (or its decompression) when extracted.
+damage_member() {
+  local info offset size
+  info=$(unzip -Zv "$SETUP_DIR/qzsetup.dat" | awk -v name="$1" '
+    $0 == "  " name { found = 1 }
+    found && /offset of local header/ { offset = $NF }
+    found && /compressed size:/ && !/uncompressed/ { print offset, $(NF - 1); found = 0 }')
+  read -r offset size <<< "$info"
+  [ -n "$size" ] || fail "no member $1 to damage"
+  OFFSET=$offset SIZE=$size perl -e '
+    open(my $f, "+<:raw", $ARGV[0]) or die "$ARGV[0]: $!";
+    seek($f, $ENV{OFFSET} + 26, 0); read($f, my $lengths, 4);
+    my ($name, $extra) = unpack("v v", $lengths);
+    my $at = $ENV{OFFSET} + 30 + $name + $extra + 12 + int(($ENV{SIZE} - 12) / 2);
+    seek($f, $at, 0); read($f, my $byte, 1);
+    seek($f, $at, 0); print $f chr(ord($byte) ^ 0x55); close($f);' "$SETUP_DIR/qzsetup.dat"
+}
+
+# snapshot_destination: remembers the destination's files before a run that
+# is to be undone.
+snapshot_destination() {
+  rm -rf "$WORK/before"
+  cp -a "$(host "$INSTALL_DIR")" "$WORK/before"
+}
+
+# expect_aborted: the run ended in the data-copy error and undid itself: every
+# file of the destination as before (replaced ones restored, placed ones
+# gone), the directories it made for members gone, the staging directory gone,
+# the uninstall directory left without a log, nothing started.
+expect_aborted() {
+  local dest member dir
+  dest=$(host "$INSTALL_DIR")
+  expect_dialog Error 'Data-copy error. It seems likely that the install application is not in the administrator mode or the qzsetup.dat file is corrupted. Installation will be terminated.'
+  diff <(cd "$WORK/before" && find . -type f | sort) <(cd "$dest" && find . -type f | sort) >&2 ||
+    fail "the destination's files differ from those before the run (< before, > after)"
+  (cd "$WORK/before" && find . -type f -print0) | while IFS= read -r -d '' member; do
+    cmp -s "$WORK/before/$member" "$dest/$member" || fail "$member was not restored"
+  done
+  archive_members | grep -vi '^SYSTEM/' | sed -n 's|/[^/]*$||p' | sort -u | while IFS= read -r dir; do
+    [ -d "$WORK/before/$dir" ] || [ ! -e "$dest/$dir" ] || fail "directory $dir made by the run was left"
+  done
+  expect_no_file "$INSTALL_DIR\\TEMP"
+  expect_dir "$INSTALL_DIR\\UNINST"
+  expect_no_file "$INSTALL_DIR\\UNINST\\$LOG_NAME"
+  [ -z "$(programs_group)" ] || fail "a program group was made"
   expect_finisher_not_started
 }

@@ -223,3 +223,42 @@ scenario_exclude_dir() {
   ! grep -qi 'VCNET7' "$(LOG_FILE)" || fail "excluded files are in the uninstall log"
   expect_no_file "$INSTALL_DIR\\TEMP"
 }
+
+# A member that fails its check (stored data: CRC) or its decompression
+# (deflated data) in the middle of the archive ends the run in the data-copy
+# error, and the files placed so far are removed, the replaced base file
+# LIB\QZ4_.txt restored.
+scenario_abort_damaged_members() {
+  local member
+  for member in QZ4OMP.exe SAMPLES/OMP/OMPFor/OMPFor03/main.cpp; do
+    step "damaged member $member"
+    new_machine --autorun
+    damage_member "$member"
+    snapshot_destination
+    answer "OK	Data-copy error."
+    run_setup
+    expect_aborted
+  done
+}
+
+# Member names that would leave the destination (a ".." component, a drive)
+# or carry a control character are a damaged archive: nothing is written for
+# them anywhere, and the run is undone.
+scenario_abort_unsafe_member_names() {
+  local case from to
+  for case in 'LIB/QQ/QQ/evil.txt LIB/../../evil.txt' 'QQ/evil.txt C:/evil.txt' $'QQ/evil.txt QQ/e\001il.txt'; do
+    read -r from to <<< "$case"
+    step "member named ${to//$'\001'/^A}"
+    new_machine --autorun
+    extract_reference "$WORK/tree"
+    mkdir -p "$WORK/tree/${from%/*}"
+    echo "placed by a crafted archive" > "$WORK/tree/$from"
+    repack_archive "$WORK/tree"
+    rename_member "$from" "$to"
+    snapshot_destination
+    answer "OK	Data-copy error."
+    run_setup
+    expect_aborted
+    [ -z "$(find "$ROOT" -name 'e*il.txt' -print -quit)" ] || fail "the crafted member was written: $(find "$ROOT" -name 'e*il.txt')"
+  done
+}
