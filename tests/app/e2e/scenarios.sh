@@ -262,3 +262,34 @@ scenario_abort_unsafe_member_names() {
     [ -z "$(find "$ROOT" -name 'e*il.txt' -print -quit)" ] || fail "the crafted member was written: $(find "$ROOT" -name 'e*il.txt')"
   done
 }
+
+# A file in use (held open by another program; under Wine only): Retry shows
+# the question again while it is held, Ignore keeps the old file, and the
+# final message lists it among the problems; the finishing program is not run.
+scenario_locked_file_retry_ignore() {
+  [ "$BACKEND" = wine ] || fail "this scenario needs the Windows build under Wine"
+  local held="$INSTALL_DIR\\LIB\\QZ4_.txt" holder="$WORK/holder.exe" stop="$WORK/stop"
+  x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -s -static -Wall -Wextra -o "$holder" \
+    "$TOP/tools/sample/holder.cpp" || fail "cannot build the holder program"
+  new_machine --autorun
+  cp "$(host "$held")" "$WORK/held-before"
+  WINEPREFIX="$ROOT" WINEDEBUG=-all wine "$holder" "$held" "$(WINEPREFIX="$ROOT" winepath -w "$stop" 2>/dev/null)" \
+    > "$WORK/holder.out" 2>&1 &
+  local holder_pid=$!
+  for _ in $(seq 300); do grep -q holding "$WORK/holder.out" && break; sleep 0.1; done
+  grep -q holding "$WORK/holder.out" || fail "the holder program did not open $held: $(cat "$WORK/holder.out")"
+  local retry="Could not update the \"$held\" file. It seems likely that the file is used by one of the executing applications. Close all applications, except the install program, and press the \"Repeat\" button. If file updating fails again, press the \"Next\" button."
+  answer "Retry	Could not update the \"$held\"" "Ignore	Could not update the \"$held\"" \
+         "OK	The QZ for OpenMP system is installed."
+  run_setup
+  touch "$stop"
+  wait "$holder_pid" || true
+  [ "$(TEXT=$retry awk -F '\t' '$1 == "dialog" && $3 == ENVIRON["TEXT"]' "$TRANSCRIPT" | wc -l)" = 2 ] ||
+    { show_transcript; fail "the retry question was not shown twice with the text: $retry"; }
+  expect_dialog Warning "$retry"
+  expect_dialog Information "The QZ for OpenMP system is installed.\\r\\nShortcuts of the QZ for OpenMP system are placed in the \"QZ for OpenMP\" program group of the Start Menu.\\r\\nCould not update the following files: \\r\\n\"$held\".\\r\\nThese problems may lead to an unproper work of QZ for OpenMP.\\r\\nWe recommend to you to reload your computer and repeat the installation of the QZ for OpenMP system."
+  cmp -s "$WORK/held-before" "$(host "$held")" || fail "the file in use was changed"
+  expect_file "$INSTALL_DIR\\omptasks.dat"
+  ! grep -qiF 'LIB\QZ4_.txt' "$(LOG_FILE)" || fail "the file not updated is in the uninstall log"
+  expect_finisher_not_started
+}
