@@ -132,9 +132,8 @@ bool TUnZipper::OutputDirectoryFor(std::string& directory) {
 }
 
 bool TUnZipper::PassesPasswordCheck(int index) {
-    state_->ArchiveStream = archive_.get();
     for (;;) {
-        if (state_->CheckPassword(password_)) return true;
+        if (state_->CheckPassword(password_, *archive_)) return true;
         std::string newPassword = password_;
         if (OnBadPassword) OnBadPassword(*this, index, newPassword);
         if (!OnBadPassword || newPassword == password_) {

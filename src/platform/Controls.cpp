@@ -257,6 +257,25 @@ void TCheckListBox::UserSetChecked(int index, bool checked) {
     if (OnClickCheck) OnClickCheck();
 }
 
+// ---- TListBox
+
+void TListBox::SetItems(std::vector<std::string> items) {
+    items_ = std::move(items);
+    itemIndex_ = -1;
+    Changed(UiChange::Caption);
+}
+
+void TListBox::SetItemIndex(int index) {
+    itemIndex_ = index >= 0 && index < static_cast<int>(items_.size()) ? index : -1;
+    Changed(UiChange::State);
+}
+
+void TListBox::UserSelect(int index, bool doubleClick) {
+    SetItemIndex(index);
+    if (OnClick) OnClick();
+    if (doubleClick && OnDblClick) OnDblClick();
+}
+
 // ---- TProgressBar
 
 void TProgressBar::SetMin(int min) {

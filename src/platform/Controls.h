@@ -53,7 +53,7 @@ enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 enum TAnchor : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 
 enum class TControlKind {
-    Form, Label, Button, RadioButton, Bevel, Panel, Edit, Memo, CheckListBox, ProgressBar,
+    Form, Label, Button, RadioButton, Bevel, Panel, Edit, Memo, CheckListBox, ProgressBar, ListBox,
 };
 
 // What changed in a control, for the backend.
@@ -196,6 +196,9 @@ public:
     // Measures the caption and applies the auto size.
     void AdjustSize();
 
+protected:
+    void TextChanged() override { AdjustSize(); }
+
 private:
     bool autoSize_ = true;
     bool wordWrap_ = false;
@@ -311,6 +314,24 @@ public:
 
 private:
     std::vector<Item> items_;
+};
+
+// A plain list of texts with one selected item (the directory dialog's lists).
+class TListBox : public TControl {
+public:
+    explicit TListBox(std::string name) : TControl(TControlKind::ListBox, std::move(name)) {}
+    const std::vector<std::string>& Items() const { return items_; }
+    void SetItems(std::vector<std::string> items);
+    int ItemIndex() const { return itemIndex_; }
+    void SetItemIndex(int index);
+    // The user selected or double-clicked an item (backends and scripts).
+    void UserSelect(int index, bool doubleClick);
+    std::function<void()> OnClick;
+    std::function<void()> OnDblClick;
+
+private:
+    std::vector<std::string> items_;
+    int itemIndex_ = -1;
 };
 
 // A progress bar from Min to Max.

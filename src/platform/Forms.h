@@ -90,7 +90,7 @@ public:
     // Events. OnKeyDown may set key to 0 to stop its usual effect.
     std::function<void()> OnCreate;
     std::function<void()> OnShow;
-    std::function<void()> OnActivate;
+    std::function<void()> OnActivate;  // once per show, when it first becomes active
     std::function<void(bool& canClose)> OnCloseQuery;
     std::function<void(uint16_t& key, unsigned shift)> OnKeyDown;
 
@@ -102,8 +102,10 @@ public:
     TButton* DefaultButton() const;
     TButton* CancelButton() const;
 
-    // What the transcript writes for this form: the texts of its labels and
+    // What the transcript writes for this form: its kind ("window"; the
+    // platform's own dialogs say "dialog"), the texts of its labels and
     // memo, joined with CR LF, and the captions of its visible buttons.
+    virtual const char* TranscriptKind() const { return "window"; }
     std::string TranscriptText() const;
     std::vector<std::string> TranscriptButtons() const;
     // How the form's last modal show ended (a button caption, "close",

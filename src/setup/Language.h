@@ -37,6 +37,10 @@ std::string LanguageOfArguments(const std::vector<std::string>& arguments);
 // file directory + "\qz.ini"; empty when the file is absent or unreadable.
 std::string LanguageOfLocaleFile(const std::string& directory);
 
+// The start-up code: LanguageOfArguments, else LanguageOfLocaleFile of the
+// current directory (when known), else "en".
+std::string StartLanguageCode(const std::vector<std::string>& arguments, const std::string& currentDirectory);
+
 // The start-up determination: sets SystemLanguage, then SetLanguage with the
 // command line's code, else the locale file's in the current directory, else "en".
 void DetectStartLanguage();

@@ -7,32 +7,36 @@ namespace qz {
 
 const std::array<PlatformTextRow, 19>& PlatformTextTable() {
     static const std::array<PlatformTextRow, 19> table = {{
-        {1, u8"Указанный каталог не существует. Создать его?", "The specified directory does not exist. Create it?"},
-        {2, u8"Выбор каталога", "Select Directory"},
-        {3, u8"Имя каталога:", "Directory &Name:"},
-        {4, u8"Диски:", "D&rives:"},
-        {5, u8"Каталоги:", "&Directories:"},
-        {6, u8"Файлы: (*.*)", "&Files: (*.*)"},
-        {7, u8"Сеть...", "Ne&twork..."},
-        {8, u8"Отмена", "Cancel"},
-        {9, u8"Да", "&Yes"},
-        {10, u8"Нет", "&No"},
-        {11, u8"Предупреждение", "Warning"},
-        {12, u8"Ошибка", "Error"},
-        {13, u8"Информация", "Information"},
-        {14, u8"Подтверждение", "Confirm"},
-        {15, u8"Отмена", "Cancel"},
-        {16, u8"Да", "&Yes"},
-        {17, u8"Нет", "&No"},
-        {18, u8"Повтор", "Repeat"},
-        {19, u8"Далее", "Next"},
+        {PlatformText::DirCreateQuestion, u8"Указанный каталог не существует. Создать его?", "The specified directory does not exist. Create it?"},
+        {PlatformText::DirCaption, u8"Выбор каталога", "Select Directory"},
+        {PlatformText::DirNameLabel, u8"Имя каталога:", "Directory &Name:"},
+        {PlatformText::DrivesLabel, u8"Диски:", "D&rives:"},
+        {PlatformText::DirectoriesLabel, u8"Каталоги:", "&Directories:"},
+        {PlatformText::FilesLabel, u8"Файлы: (*.*)", "&Files: (*.*)"},
+        {PlatformText::NetworkButton, u8"Сеть...", "Ne&twork..."},
+        {PlatformText::CancelButton, u8"Отмена", "Cancel"},
+        {PlatformText::YesButton, u8"Да", "&Yes"},
+        {PlatformText::NoButton, u8"Нет", "&No"},
+        {PlatformText::WarningCaption, u8"Предупреждение", "Warning"},
+        {PlatformText::ErrorCaption, u8"Ошибка", "Error"},
+        {PlatformText::InformationCaption, u8"Информация", "Information"},
+        {PlatformText::ConfirmCaption, u8"Подтверждение", "Confirm"},
+        {PlatformText::MsgCancelButton, u8"Отмена", "Cancel"},
+        {PlatformText::MsgYesButton, u8"Да", "&Yes"},
+        {PlatformText::MsgNoButton, u8"Нет", "&No"},
+        {PlatformText::MsgRetryButton, u8"Повтор", "Repeat"},
+        {PlatformText::MsgIgnoreButton, u8"Далее", "Next"},
     }};
     return table;
 }
 
+void ReplacePlatformText(PlatformText text, const std::string& russian, const std::string& english) {
+    SetPlatformText(text, ChooseText(russian, english));
+}
+
 void ReplaceAllPlatformTexts() {
     for (const PlatformTextRow& row : PlatformTextTable())
-        ReplacePlatformText(row.row, Utf8ToWindows1251(row.russian), std::string(row.english));
+        ReplacePlatformText(row.text, Utf8ToWindows1251(row.russian), std::string(row.english));
 }
 
 }  // namespace qz

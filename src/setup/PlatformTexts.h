@@ -5,11 +5,13 @@
 #include <string>
 #include <string_view>
 
+#include "platform/PlatformTexts.h"
+
 namespace qz {
 
 // One row of the platform text table: the platform text and its two twins.
 struct PlatformTextRow {
-    int row;  // 1 to 19, the order of replacement
+    PlatformText text;  // rows 1 to 19, in the order of replacement
     std::u8string_view russian;
     std::string_view english;
 };
@@ -18,7 +20,7 @@ const std::array<PlatformTextRow, 19>& PlatformTextTable();
 
 // From now on the platform shows, for that row, the Russian text when the
 // current language is "ru" and the English text otherwise.
-void ReplacePlatformText(int row, const std::string& russian, const std::string& english);
+void ReplacePlatformText(PlatformText text, const std::string& russian, const std::string& english);
 
 // Replaces every row of the table, in its order.
 void ReplaceAllPlatformTexts();

@@ -2,6 +2,7 @@
 
 #include "platform/Exceptions.h"
 #include "platform/FileSystem.h"
+#include "platform/Registry.h"
 #include "setup/SetupDefinition.h"
 #include "setup/TextFormat.h"
 
@@ -41,6 +42,16 @@ std::string ConfigFileOf(const std::string& programPath) { return ChangeExtensio
 
 std::string ArchiveVolumePath(const SetupDefinition& definition, int n) {
     return definition.StartDir + "\\" + definition.ArchiveName + VolumeSuffix(n);
+}
+
+std::string RegistryProgramFilesDir() {
+    static const char* const key = "\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion";
+    try {
+        if (!RegistryKeyExists(RegistryRoot::LocalMachine, key)) return {};
+        return ReadRegistryString(RegistryRoot::LocalMachine, key, "ProgramFilesDir").value_or("");
+    } catch (const Exception&) {
+        return {};  // the registry is optional input: the drive scans decide
+    }
 }
 
 std::string FindProgramFilesDir(const std::string& registryValue) {

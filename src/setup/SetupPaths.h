@@ -29,6 +29,11 @@ std::string ArchiveVolumePath(const SetupDefinition& definition, int n);
 // drive letters C to Z; else the first existing drive root as "L:"; else empty.
 std::string FindProgramFilesDir(const std::string& registryValue);
 
+// The text value "ProgramFilesDir" of the key
+// HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion; empty when
+// the key or the value is absent.
+std::string RegistryProgramFilesDir();
+
 // A DOS date-time (date in the high word) in the date format's terms: "dd",
 // "d", "mm", "m", "yyyy", "yy"; other characters are copied.
 std::string FormatDosDate(int32_t dosDateTime, const std::string& dateFormat);

@@ -10,6 +10,8 @@
 
 #include "TempDir.h"
 #include "TestText.h"
+#include "platform/FileSystem.h"
+#include "platform/Registry.h"
 #include "setup/SetupDefinition.h"
 
 namespace qz {
@@ -38,6 +40,12 @@ TEST(SetupPaths, VolumesLieInStartDir) {
     EXPECT_EQ(ArchiveVolumePath(d, 3), "C:\\s\\setup.dat3");
 }
 
+#ifdef _WIN32
+TEST(SetupPaths, RegistryOfTheMachine) {
+    EXPECT_FALSE(RegistryProgramFilesDir().empty());
+}
+#endif
+
 TEST(SetupPaths, RegistryValueWinsOverTheDriveScans) {
     EXPECT_EQ(FindProgramFilesDir("E:\\Programme"), "E:\\Programme");
 }
@@ -51,6 +59,10 @@ protected:
         saved_ = old != nullptr ? old : "";
         hadRoot_ = old != nullptr;
         setenv("QZ_MACHINE_ROOT", root_.Host().c_str(), 1);
+        // The backend lays out a new machine like a fresh Wine prefix, with
+        // C:\Program Files; each test builds its own drives instead.
+        DirectoryIsThere("C:\\");
+        std::filesystem::remove_all(root_.Host() / "drive_c");
     }
     void TearDown() override {
         if (hadRoot_) setenv("QZ_MACHINE_ROOT", saved_.c_str(), 1);
@@ -81,6 +93,21 @@ TEST_F(DriveScan, FirstDriveRootWhenNoProgramFilesAnywhere) {
     MakeDirectory("drive_f");
     MakeDirectory("drive_c");
     EXPECT_EQ(FindProgramFilesDir(""), "C:");
+}
+
+TEST_F(DriveScan, RegistryValueFirst) {
+    MakeDirectory("drive_d/Program Files");
+    EXPECT_EQ(RegistryProgramFilesDir(), "");
+    WriteRegistryString(RegistryRoot::LocalMachine, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion", "ProgramFilesDir",
+                        "E:\\Programme");
+    EXPECT_EQ(RegistryProgramFilesDir(), "E:\\Programme");
+    EXPECT_EQ(FindProgramFilesDir(RegistryProgramFilesDir()), "E:\\Programme");
+}
+
+TEST_F(DriveScan, FirstDriveRootNeedNotBeC) {
+    MakeDirectory("drive_f");
+    MakeDirectory("drive_e/Programs");
+    EXPECT_EQ(FindProgramFilesDir(""), "E:");
 }
 #endif
 

@@ -15,6 +15,7 @@ namespace qz::backend {
 namespace {
 
 struct ShownForm {
+    std::string kind;
     std::string caption;
     std::string text;
     std::vector<std::string> buttons;
@@ -46,8 +47,8 @@ void ShowForm(TForm& form) {
     UiBackendAccess::SetShowing(form, true);
     form.SetVisible(true);
     if (form.OnShow) form.OnShow();
-    Shown()[&form] = ShownForm{form.Caption(), form.TranscriptText(), form.TranscriptButtons()};
-    Script::Active().OnShown("window", form.Caption(), form.TranscriptText());
+    Shown()[&form] = ShownForm{form.TranscriptKind(), form.Caption(), form.TranscriptText(), form.TranscriptButtons()};
+    Script::Active().OnShown(form.TranscriptKind(), form.Caption(), form.TranscriptText());
     if (form.OnActivate) form.OnActivate();
 }
 
@@ -56,7 +57,7 @@ void HideForm(TForm& form) {
     UiBackendAccess::SetShowing(form, false);
     form.SetVisible(false);
     const ShownForm& shown = Shown()[&form];
-    WriteTranscript({"window", shown.caption, shown.text, shown.buttons, form.answer});
+    WriteTranscript({shown.kind, shown.caption, shown.text, shown.buttons, form.answer});
 }
 
 int ShowModal(TForm& form) {

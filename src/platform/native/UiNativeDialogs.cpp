@@ -6,6 +6,7 @@
 #include "../Dialogs.h"
 #include "../Forms.h"
 #include "../PlatformTexts.h"
+#include "../UiDialogForm.h"
 #include "../UiDialogModel.h"
 #include "../UiScript.h"
 #include "../UiText.h"
@@ -14,19 +15,6 @@
 
 namespace qz {
 namespace {
-
-const char* ResultName(int result) {
-    switch (result) {
-        case mrOk: return "OK";
-        case mrCancel: return "Cancel";
-        case mrAbort: return "Abort";
-        case mrRetry: return "Retry";
-        case mrIgnore: return "Ignore";
-        case mrYes: return "Yes";
-        case mrNo: return "No";
-    }
-    return "";
-}
 
 std::string DescribeDialog(const DialogModel& model) {
     std::string buttons;
@@ -45,7 +33,7 @@ int ButtonOfStep(const DialogModel& model, const ScriptStep& step) {
         case StepKind::Press:
             script.CheckExpected(step, model.caption, model.text);
             for (size_t i = 0; i < model.buttons.size(); ++i)
-                if (NamesControl(step.target, model.buttons[i].caption, ResultName(model.buttons[i].result)))
+                if (NamesControl(step.target, model.buttons[i].caption, ModalResultName(model.buttons[i].result)))
                     return static_cast<int>(i);
             script.Fail(&step, DescribeDialog(model) + " has no such button");
         case StepKind::Key: {
@@ -85,29 +73,8 @@ bool MakeDirectory(const std::string& path) {
 }  // namespace
 
 int ShowDialogModel(const DialogModel& model) {
-    Script& script = Script::Active();
-    script.OnShown("dialog", model.caption, model.text);
-    int result = mrNone;
-    while (result == mrNone) {
-        const ScriptStep* next = script.Next();
-        if (!next) {
-            result = model.buttons[model.defaultIndex].result;
-            break;
-        }
-        const ScriptStep step = *next;
-        script.Consume();
-        if (step.kind == StepKind::Close) {
-            result = model.closeResult;
-            break;
-        }
-        const int index = ButtonOfStep(model, step);
-        if (index >= 0) result = model.buttons[index].result;
-    }
-    std::string answer;
-    for (const DialogButton& button : model.buttons)
-        if (button.result == result) answer = button.caption;
-    WriteTranscript({"dialog", model.caption, model.text, ButtonCaptions(model), StripAccessKey(answer)});
-    return result;
+    TDialogForm dialog(model);
+    return dialog.ShowModal();
 }
 
 bool SelectDirectory(std::string& directory) {
