@@ -113,8 +113,9 @@ else
 fi
 
 say "system directory: qz4*.dll and cleanrun.exe"
-(cd "$root/drive_c/windows/system32" && ls -l --time-style=long-iso -- *.dll cleanrun.exe 2>/dev/null |
-   grep -i -e 'qz4' -e cleanrun || echo "(none)")
+system_files=$(find "$root/drive_c/windows/system32" -maxdepth 1 -type f \( -iname 'qz4*.dll' -o -iname cleanrun.exe \) \
+  -printf '  %-16f %6s bytes  %TY-%Tm-%Td %TH:%TM\n' | sort)
+echo "${system_files:-(none)}"
 
 say "shortcuts"
 found_links=0
