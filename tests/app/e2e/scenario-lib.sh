@@ -68,6 +68,8 @@ run_setup() {
           timeout 60 "$SETUP_DIR/$SETUP_NAME")
   fi
   "${run[@]}" > "$WORK/output.txt" 2>&1 || STATUS=$?
+  # A Windows program left hanging would keep the shared prefix busy.
+  [ "$BACKEND" != wine ] || [ $STATUS != 124 ] || WINEPREFIX="$ROOT" wineserver -k 2>/dev/null || true
   [ $STATUS != 124 ] || fail "qzsetup did not end in time; transcript: $(cat "$TRANSCRIPT" 2>/dev/null)"
   step "qzsetup ended with status $STATUS"
   [ $STATUS != 3 ] || { cat "$WORK/output.txt" >&2; fail "the answer script failed"; }
