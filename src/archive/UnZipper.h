@@ -102,6 +102,10 @@ public:
     void SetCancelRequested(bool value) { cancelRequested_ = value; }
     virtual bool CheckVolumeLabels() const { return checkVolumeLabels_; }
     virtual void SetCheckVolumeLabels(bool value) { checkVolumeLabels_ = value; }
+    // Decode and check the members without creating output files (the
+    // overwrite rules, attributes and dates then do not apply).
+    bool TestOnly() const { return testOnly_; }
+    void SetTestOnly(bool value) { testOnly_ = value; }
     virtual TVolumeMode VolumeMode() const { return volumeMode_; }
     virtual void SetVolumeMode(TVolumeMode value) { volumeMode_ = value; }
 
@@ -209,6 +213,7 @@ private:
     std::string password_;
     bool cancelRequested_ = false;
     bool checkVolumeLabels_ = true;
+    bool testOnly_ = false;
     TVolumeMode volumeMode_ = TVolumeMode::vmNone;
 
     std::unique_ptr<TSortedZip> directory_;  // physical order, owns the records

@@ -58,7 +58,7 @@ int TUnZipper::RunExtraction() {
         }
     } scope{*this};
     state_ = std::make_unique<TExtractState>(static_cast<TExtractHost&>(*this));
-    if (!destDir_.empty() && !DirectoryIsThere(destDir_)) EnsureDirectory(destDir_);
+    if (!testOnly_ && !destDir_.empty() && !DirectoryIsThere(destDir_)) EnsureDirectory(destDir_);
     if (IsMultiVolume() && sortMode_ != TZipSortMode::ByNone) {
         scope.restoreSort = true;
         scope.savedSort = sortMode_;
@@ -127,7 +127,7 @@ bool TUnZipper::OutputDirectoryFor(std::string& directory) {
     rest.erase(0, firstName == std::string::npos ? rest.size() : firstName);
     if (ClimbsOut(rest)) return false;
     directory = base + rest;
-    if (!directory.empty() && !DirectoryIsThere(directory)) EnsureDirectory(directory);
+    if (!testOnly_ && !directory.empty() && !DirectoryIsThere(directory)) EnsureDirectory(directory);
     return true;
 }
 
@@ -145,7 +145,7 @@ bool TUnZipper::PassesPasswordCheck(int index) {
 }
 
 bool TUnZipper::MayWrite(int index, std::string& path) {
-    if (overwriteMode_ == TUZOverwriteMode::Always || !FileIsThere(path)) return true;
+    if (testOnly_ || overwriteMode_ == TUZOverwriteMode::Always || !FileIsThere(path)) return true;
     bool overwrite = false;
     if (overwriteMode_ == TUZOverwriteMode::Prompt) {
         if (OnPromptForOverwrite) {
@@ -162,7 +162,7 @@ bool TUnZipper::MayWrite(int index, std::string& path) {
 // Decodes the member into a new file at path. An exception other than the
 // size check leaves after the file is closed, with what was written so far.
 void TUnZipper::WriteMember(const std::string& path) {
-    auto output = std::make_unique<TLFNFileStream>(path, fmCreate);
+    auto output = testOnly_ ? nullptr : std::make_unique<TLFNFileStream>(path, fmCreate);
     state_->StartMember(archive_.get(), output.get());
     try {
         if (!state_->ExpandMember()) MessageBoxDlg("Unknown Compression Method", "Zip Error", mbOK);
@@ -173,6 +173,7 @@ void TUnZipper::WriteMember(const std::string& path) {
 }
 
 void TUnZipper::FinishOutputFile(const std::string& path) {
+    if (testOnly_) return;
     if (retainAttributes_) (void)SetFileAttributesOf(path, member_.ExternalAttributes);
     try {
         TFileStream file(path, fmOpenWrite | fmShareDenyNone);
@@ -201,7 +202,7 @@ bool TUnZipper::CheckCrc(int index, const std::string& path, bool& retry) {
         OnBadCRC(*this, computed, member_.CRC32, index);
     }
     // A bad file does not stay behind, also when its stored attributes made it read-only.
-    if (!DeleteFileAt(path)) {
+    if (!testOnly_ && !DeleteFileAt(path)) {
         (void)SetFileAttributesOf(path, faArchive);
         (void)DeleteFileAt(path);
     }

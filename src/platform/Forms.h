@@ -106,8 +106,8 @@ public:
     // platform's own dialogs say "dialog"), the texts of its labels and
     // memo, joined with CR LF, and the captions of its visible buttons.
     virtual const char* TranscriptKind() const { return "window"; }
-    std::string TranscriptText() const;
-    std::vector<std::string> TranscriptButtons() const;
+    virtual std::string TranscriptText() const;
+    virtual std::vector<std::string> TranscriptButtons() const;
     // How the form's last modal show ended (a button caption, "close",
     // "hide", "terminate"); set by the form and the backend.
     std::string answer;

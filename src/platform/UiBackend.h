@@ -3,6 +3,7 @@
 // platform's own files include this header.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "Forms.h"
 
@@ -46,6 +47,15 @@ TextSize MeasureText(const TFont& font, const std::string& text, int wrapWidth);
 
 // The frame's extra size around the client area for a border style.
 TextSize FrameExtra(const TForm& form);
+
+// The file system as the directory selection dialog sees it (Windows paths).
+bool DirectoryExists(const std::string& path);
+bool MakeDirectories(const std::string& path);
+// The names of the subdirectories and files of a directory, sorted.
+void ListDirectory(const std::string& path, std::vector<std::string>& directories,
+                   std::vector<std::string>& files);
+// The drive roots of the machine ("C:").
+std::vector<std::string> DriveRoots();
 
 }  // namespace backend
 }  // namespace qz

@@ -182,7 +182,8 @@ void TInstF1::Timer1Timer() {
 void TInstF1::Button3Click() {
     std::string dir = Edit1.Text();
     if (!DirectoryIsThere(dir)) dir = Definition().ProgramFilesDir;
-    if (SelectDirectory(dir)) Edit1.SetText(dir);
+    // A typed directory that does not exist is accepted after the question, not created.
+    if (SelectDirectory(dir, sdAllowCreate | sdPrompt)) Edit1.SetText(dir);
 }
 
 void TInstF1::TextButtonClick(int tag) {

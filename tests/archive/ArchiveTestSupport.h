@@ -141,6 +141,7 @@ inline TempDir::~TempDir() {
 inline std::string TempDir::operator/(const std::string& relative) const { return (path_ / relative).string(); }
 
 inline void WriteFile(const std::string& path, const Bytes& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }

@@ -1,9 +1,7 @@
 #include "Extraction.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
-#include <random>
 #include <string>
 
 #include "Listing.h"
@@ -34,24 +32,6 @@ bool AskOverwrite(const std::string& path) {
     return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
 }
 
-// A scratch directory for -t: members are decoded into it and removed at once.
-class ScratchDirectory {
-public:
-    ScratchDirectory() {
-        std::random_device seed;
-        path_ = std::filesystem::temp_directory_path() / ("qzunzip-test-" + std::to_string(seed()));
-        std::filesystem::create_directories(path_);
-    }
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    std::string Path() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
-
 // Counts what the run reports, for the summary and the exit status.
 struct RunReport {
     int selected = 0;
@@ -65,10 +45,7 @@ void ConnectEvents(TUnZipper& zip, const Options& options, RunReport& report) {
     zip.OnStartUnZip = [verb](TUnZipper& z, int index, const std::string&, bool&) {
         std::printf("  %s: %s\n", verb, ConsoleText(z.FullName(index)).c_str());
     };
-    zip.OnEndUnZip = [&report, &options](TUnZipper&, int, const std::string& path) {
-        ++report.succeeded;
-        if (options.test) (void)DeleteFileAt(path);
-    };
+    zip.OnEndUnZip = [&report](TUnZipper&, int, const std::string&) { ++report.succeeded; };
     zip.OnSkippingFile = [&report](TUnZipper&, TSkipReason reason, const std::string& name, int) {
         ++report.problems;
         std::printf("  skipped: %s (%s)\n", ConsoleText(name).c_str(), ReasonText(reason));
@@ -97,20 +74,15 @@ int ExtractArchive(const Options& options) {
     TUnZipper zip;
     RunReport report;
     ConnectEvents(zip, options, report);
-    std::unique_ptr<ScratchDirectory> scratch;
     try {
         zip.SetZipName(options.archive);
         zip.SetPassword(options.password);
         zip.SetFilesList(PatternsOf(options));
         zip.SetDoAll(false);
-        zip.SetRecreateDirs(!options.junkPaths && !options.test);
-        zip.SetOverwriteMode(options.test ? TUZOverwriteMode::Always : options.overwrite);
-        if (options.test) {
-            scratch = std::make_unique<ScratchDirectory>();
-            zip.SetDestDir(scratch->Path());
-        } else {
-            zip.SetDestDir(options.destDir.empty() ? CurrentDirectory() : options.destDir);
-        }
+        zip.SetRecreateDirs(!options.junkPaths);
+        zip.SetOverwriteMode(options.overwrite);
+        zip.SetTestOnly(options.test);
+        if (!options.test) zip.SetDestDir(options.destDir.empty() ? CurrentDirectory() : options.destDir);
         std::printf("Archive: %s\n", ConsoleText(options.archive).c_str());
         const int count = zip.UnZip();
         const bool allGood = count == report.selected && report.problems == 0;

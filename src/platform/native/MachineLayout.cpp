@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/FileSystem.h"
 #include "platform/native/AnsiText.h"
@@ -31,6 +32,8 @@ void EnsureMachineLayout() {
     const std::string root = MachineRoot();
     if (root == doneFor) return;
     doneFor = root;  // first, as creating the folders maps C: paths again
+    std::error_code error;
+    std::filesystem::create_directories(DriveFolder('C'), error);
     for (const std::string& folder :
          {SystemFolderPath(), std::string("C:\\Program Files"), ProgramsFolderPath(), DesktopFolderPath()}) {
         EnsureDirectory(folder);

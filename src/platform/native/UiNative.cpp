@@ -2,30 +2,16 @@
 // nothing and are driven by the script; each form shown is written to the
 // transcript when it goes away.
 #include <algorithm>
-#include <map>
 
 #include "../Application.h"
 #include "../UiBackend.h"
 #include "../UiScript.h"
-#include "../UiTranscript.h"
+#include "../UiShownForms.h"
 #include "UiNativeClock.h"
 #include "UiNativeScript.h"
 
 namespace qz::backend {
 namespace {
-
-struct ShownForm {
-    std::string kind;
-    std::string caption;
-    std::string text;
-    std::vector<std::string> buttons;
-};
-
-// Never destroyed, like the forms it describes.
-std::map<const TForm*, ShownForm>& Shown() {
-    static auto* shown = new std::map<const TForm*, ShownForm>;
-    return *shown;
-}
 
 bool StillWaiting(const TForm& form) {
     return form.Showing() && form.ModalResult() == mrNone && !Application().Terminated();
@@ -39,7 +25,7 @@ void FocusControl(TControl&) {}
 void ProcessMessages() { native::FireDueTimers(); }
 
 void ControlDestroyed(TControl& control) {
-    if (control.Kind() == TControlKind::Form) Shown().erase(static_cast<const TForm*>(&control));
+    if (control.Kind() == TControlKind::Form) ForgetForm(static_cast<const TForm&>(control));
 }
 
 void ShowForm(TForm& form) {
@@ -47,8 +33,7 @@ void ShowForm(TForm& form) {
     UiBackendAccess::SetShowing(form, true);
     form.SetVisible(true);
     if (form.OnShow) form.OnShow();
-    Shown()[&form] = ShownForm{form.TranscriptKind(), form.Caption(), form.TranscriptText(), form.TranscriptButtons()};
-    Script::Active().OnShown(form.TranscriptKind(), form.Caption(), form.TranscriptText());
+    NoteFormShown(form);
     if (form.OnActivate) form.OnActivate();
 }
 
@@ -56,8 +41,7 @@ void HideForm(TForm& form) {
     if (!form.Showing()) return;
     UiBackendAccess::SetShowing(form, false);
     form.SetVisible(false);
-    const ShownForm& shown = Shown()[&form];
-    WriteTranscript({shown.kind, shown.caption, shown.text, shown.buttons, form.answer});
+    NoteFormHidden(form);
 }
 
 int ShowModal(TForm& form) {

@@ -50,74 +50,11 @@ int ButtonOfStep(const DialogModel& model, const ScriptStep& step) {
     }
 }
 
-// Where a Windows path lies on this machine. Until the machine root of the
-// file services is linked here, paths are taken as they are.
-std::filesystem::path HostPath(const std::string& windowsPath) {
-    std::string path = windowsPath;
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    return std::filesystem::path(path);
-}
-
-bool DirectoryThere(const std::string& path) {
-    std::error_code error;
-    return std::filesystem::is_directory(HostPath(path), error);
-}
-
-bool MakeDirectory(const std::string& path) {
-    std::error_code error;
-    std::filesystem::create_directories(HostPath(path), error);
-    return DirectoryThere(path);
-}
-
 }  // namespace
 
 int ShowDialogModel(const DialogModel& model) {
     TDialogForm dialog(model);
     return dialog.ShowModal();
-}
-
-bool SelectDirectory(std::string& directory) {
-    return SelectDirectory(directory, sdAllowCreate | sdPerformCreate | sdPrompt);
-}
-
-bool SelectDirectory(std::string& directory, unsigned options) {
-    Script& script = Script::Active();
-    DialogModel model;
-    model.caption = GetPlatformText(PlatformText::DirCaption);
-    model.text = directory;
-    model.buttons = {{"OK", mrOk}, {GetPlatformText(PlatformText::CancelButton), mrCancel}};
-    model.cancelIndex = 1;
-    script.OnShown("dialog", model.caption, model.text);
-
-    std::string chosen = directory;
-    bool accepted = false;
-    for (bool open = true; open;) {
-        const ScriptStep* next = script.Next();
-        int index = model.defaultIndex;
-        if (next) {
-            const ScriptStep step = *next;
-            script.Consume();
-            if (step.kind == StepKind::Type) {
-                chosen = Utf8ToAnsi(step.value);
-                continue;
-            }
-            index = step.kind == StepKind::Close ? 1 : ButtonOfStep(model, step);
-            if (index < 0) continue;
-        }
-        if (model.buttons[index].result != mrOk) break;
-        if (DirectoryThere(chosen)) {
-            accepted = true;
-        } else if (options & sdAllowCreate) {
-            accepted = !(options & sdPrompt) || ShowDialogModel(BuildCreateDirectoryQuestion()) == mrYes;
-            if (accepted && (options & sdPerformCreate)) MakeDirectory(chosen);
-        }
-        open = !accepted && next;  // an unscripted refusal ends the dialog as cancelled
-    }
-    WriteTranscript({"dialog", model.caption, model.text, ButtonCaptions(model),
-                     accepted ? "OK " + chosen : StripAccessKey(model.buttons[1].caption)});
-    if (accepted) directory = chosen;
-    return accepted;
 }
 
 bool OpenFileDialog(const std::string& title, const std::string& filter, const std::string& initialDir,

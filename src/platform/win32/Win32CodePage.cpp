@@ -1,5 +1,7 @@
 // The code-page services of CodePage.h over the Windows calls.
 #include <windows.h>
+// windows.h names OemToCharA also OemToAnsi; the function below is our own.
+#undef OemToAnsi
 
 #include "platform/CodePage.h"
 

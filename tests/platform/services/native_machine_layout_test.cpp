@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "ScratchFolder.h"
+#include "platform/FileSystem.h"
 #include "platform/MachineInfo.h"
 
 namespace qz {
@@ -25,6 +26,14 @@ TEST(NativeMachine, BareRootGetsTheFoldersOfAWinePrefix) {
         EXPECT_TRUE(std::filesystem::is_directory(drive + path)) << path;
     }
     EXPECT_FALSE(std::filesystem::exists(drive + "/Program Files (x86)"));
+}
+
+TEST(NativeMachine, RootThatDoesNotExistYet) {
+    test::ScratchFolder folder;
+    const std::string root = folder.HostRoot() + "/new machine";
+    ScopedEnv machineRoot("QZ_MACHINE_ROOT", root.c_str());
+    EXPECT_TRUE(DirectoryIsThere("C:\\Program Files"));
+    EXPECT_TRUE(std::filesystem::is_directory(root + "/drive_c/windows/system32"));
 }
 
 TEST(NativeMachine, ExistingFoldersInOtherLetterCaseAreUsed) {

@@ -40,7 +40,9 @@ TEST(ShellLinkFormat, HeaderAndLinkInfo) {
     EXPECT_EQ(U32(bytes, 4), 0x00021401u);                 // CLSID Data1
     EXPECT_EQ(U32(bytes, 0x14), 0x02u | 0x08 | 0x20 | 0x80);  // LinkInfo, relative path, arguments, Unicode
     EXPECT_EQ(U32(bytes, 0x34), 1234u);
-    EXPECT_EQ(U32(bytes, 0x3C), 1u);  // SW_SHOWNORMAL
+    EXPECT_EQ(U32(bytes, 0x38), 0u);  // IconIndex
+    EXPECT_EQ(U32(bytes, 0x3C), 1u);  // ShowCommand SW_SHOWNORMAL
+    EXPECT_EQ(U32(bytes, 0x40), 0u);  // HotKey and Reserved1
     const size_t info = 0x4C;
     const uint32_t infoSize = U32(bytes, info);
     EXPECT_EQ(U32(bytes, info + 4), 0x1Cu);

@@ -179,7 +179,11 @@ TDemoForm::TDemoForm()
 void TDemoForm::ShowMessages() {
     MessageDlg("A warning.", TMsgDlgType::mtWarning, mbOK);
     MessageDlg("An error.", TMsgDlgType::mtError, mbOK);
-    MessageDlg("Some information:\r\nthe second line.", TMsgDlgType::mtInformation, mbOK);
+    // In Russian (Windows-1251): "Svedeniya: / vtoraya stroka."
+    MessageDlg(russian.Checked() ? "\xD1\xE2\xE5\xE4\xE5\xED\xE8\xFF:\r\n\xE2\xF2\xEE\xF0\xE0\xFF "
+                                   "\xF1\xF2\xF0\xEE\xEA\xE0."
+                                 : "Some information:\r\nthe second line.",
+               TMsgDlgType::mtInformation, mbOK);
     MessageDlg("A question with three answers?", TMsgDlgType::mtConfirmation, mbYes | mbNo | mbCancel);
     MessageDlg("Old components are installed. Continue?", TMsgDlgType::mtWarning, mbYes | mbNo);
     MessageDlg("A retry question: Repeat or Next?", TMsgDlgType::mtWarning, mbRetry | mbIgnore);

@@ -1,0 +1,43 @@
+#include "UiShownForms.h"
+
+#include <map>
+
+#include "Forms.h"
+#include "UiScript.h"
+#include "UiTranscript.h"
+
+namespace qz {
+namespace {
+
+struct ShownForm {
+    std::string kind;
+    std::string caption;
+    std::string text;
+    std::vector<std::string> buttons;
+};
+
+// Never destroyed: the forms it describes belong to the application object,
+// which may outlive other statics.
+std::map<const TForm*, ShownForm>& Shown() {
+    static auto* shown = new std::map<const TForm*, ShownForm>;
+    return *shown;
+}
+
+}  // namespace
+
+void NoteFormShown(TForm& form) {
+    Shown()[&form] = ShownForm{form.TranscriptKind(), form.Caption(), form.TranscriptText(), form.TranscriptButtons()};
+    Script::Active().OnShown(form.TranscriptKind(), form.Caption(), form.TranscriptText());
+}
+
+void NoteFormHidden(TForm& form) {
+    auto it = Shown().find(&form);
+    if (it == Shown().end()) return;
+    const ShownForm& shown = it->second;
+    WriteTranscript({shown.kind, shown.caption, shown.text, shown.buttons, form.answer});
+    Shown().erase(it);
+}
+
+void ForgetForm(const TForm& form) { Shown().erase(&form); }
+
+}  // namespace qz
