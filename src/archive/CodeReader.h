@@ -43,17 +43,28 @@ public:
         in_ = s_.InputPos;
         end_ = in_ + s_.InputLeft;
     }
-    bool FastInput() const { return end_ - in_ >= 8; }
+    bool FastInput(std::ptrdiff_t bytes = 8) const { return end_ - in_ >= bytes; }
+    const uint8_t* Position() const { return in_; }
+    const uint8_t* End() const { return end_; }
     // At least 56 bits after it; needs FastInput().
     void FastRefill() {
-        uint64_t word;
-        std::memcpy(&word, in_, 8);
-        Bits |= LittleEndian(word) << Count;
+        Bits |= Load64(in_) << Count;
         in_ += (63 - Count) >> 3;
         Count |= 56;
     }
+    // Eight input bytes as a little-endian number.
+    static uint64_t Load64(const uint8_t* p) {
+        uint64_t word;
+        std::memcpy(&word, p, 8);
+        return LittleEndian(word);
+    }
     // Hands the bytes consumed back to the input block's counters and clears
-    // the look-ahead bits above Count.
+    // the look-ahead bits above Count. at: where a caller's own copy of the
+    // fast loop stopped reading.
+    void EndFast(const uint8_t* at) {
+        in_ = at;
+        EndFast();
+    }
     void EndFast() {
         const auto used = static_cast<int32_t>(in_ - s_.InputPos);
         s_.InputPos = const_cast<uint8_t*>(in_);
@@ -125,25 +136,31 @@ inline void WindowPut(TExtractState& s, unsigned& w, uint8_t b, unsigned size) {
     }
 }
 
-// The fast copy, for a match that lies wholly before w and ends before the
-// window's end: exact (it never writes past w + len, where older window
-// bytes may still be needed).
+// The fast copy, for a match that lies wholly before w and ends at least 8
+// bytes before the end of the work area. It moves eight bytes at a time and
+// may run up to 7 bytes past the match's end; the window bytes there (older
+// data that later copies may still need) are saved before and put back after.
 inline void FastWindowCopy(uint8_t* window, unsigned w, unsigned len, unsigned dist) {
     uint8_t* dst = window + w;
-    const uint8_t* src = dst - dist;
-    if (dist >= 8 && len >= 8) {
-        uint8_t* const last = dst + len - 8;
-        while (dst < last) {
-            std::memcpy(dst, src, 8);
-            dst += 8;
-            src += 8;
-        }
-        std::memcpy(last, last - dist, 8);
-    } else if (dist == 1) {
-        std::memset(dst, *src, len);
-    } else {
-        for (unsigned i = 0; i < len; ++i) dst[i] = src[i];
+    if (dist == 1) {
+        std::memset(dst, dst[-1], len);
+        return;
     }
+    uint8_t* const end = dst + len;
+    uint64_t kept;
+    std::memcpy(&kept, end, 8);
+    // A short distance first lays down eight bytes of its repeating pattern
+    // one by one; the rest then copies from the nearest whole number of
+    // pattern periods at least eight bytes back.
+    unsigned step = dist;
+    if (dist < 8) {
+        const uint8_t* const src = dst - dist;
+        for (unsigned i = 0; i < 8; ++i) dst[i] = src[i];
+        dst += 8;
+        step = dist * ((8 + dist - 1) / dist);
+    }
+    for (; dst < end; dst += 8) std::memcpy(dst, dst - step, 8);
+    std::memcpy(end, &kept, 8);
 }
 
 }  // namespace qz

@@ -1,6 +1,14 @@
 #include "Crc32.h"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define QZ_CRC_CLMUL 1
+#include <immintrin.h>
+#else
+#define QZ_CRC_CLMUL 0
+#endif
 
 namespace qz {
 namespace {
@@ -17,29 +25,97 @@ constexpr TCrcTables MakeTables() {
     return t;
 }
 
-// Little-endian 32-bit load, independent of the host's byte order.
-inline uint32_t Load32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+// Little-endian 64-bit load, independent of the host's byte order.
+inline uint64_t Load64(const uint8_t* p) {
+    uint64_t v;
+    std::memcpy(&v, p, 8);
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    return v;
 }
 
 }  // namespace
 
 constinit const TCrcTables CrcTables = MakeTables();
 
+#if QZ_CRC_CLMUL
+namespace {
+
+// Carry-less multiplication folding (the method of Intel's white paper "Fast
+// CRC Computation for Generic Polynomials Using PCLMULQDQ"), for the
+// reflected polynomial. The constants are powers of x modulo the polynomial:
+// x^(4*128+32) and x^(4*128-32) to fold 512 bits ahead, x^(128+32) and
+// x^(128-32) to fold 128 bits, x^64 for the last 64 bits, and the Barrett
+// pair (floor(x^64 / P) and P itself).
+#define QZ_CLMUL_TARGET __attribute__((target("pclmul,sse4.1")))
+
+QZ_CLMUL_TARGET inline __m128i Load128(const uint8_t* p) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
+
+// x times its two halves' constants k, plus next.
+QZ_CLMUL_TARGET inline __m128i Fold(__m128i x, __m128i k, __m128i next) {
+    return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
+}
+
+QZ_CLMUL_TARGET uint32_t Crc32Folded(uint32_t crc, const uint8_t* data, size_t count) {
+    const __m128i fold4 = _mm_set_epi64x(0x1c6e41596, 0x154442bd4);
+    const __m128i fold1 = _mm_set_epi64x(0x0ccaa009e, 0x1751997d0);
+    const __m128i fold64 = _mm_set_epi64x(0, 0x163cd6124);
+    const __m128i barrett = _mm_set_epi64x(0x1F7011641, 0x1DB710641);
+    const __m128i low32 = _mm_set_epi32(0, 0, 0, -1);
+
+    __m128i x0 = _mm_xor_si128(Load128(data), _mm_cvtsi32_si128(static_cast<int>(crc)));
+    __m128i x1 = Load128(data + 16), x2 = Load128(data + 32), x3 = Load128(data + 48);
+    data += 64;
+    count -= 64;
+    for (; count >= 64; data += 64, count -= 64) {
+        x0 = Fold(x0, fold4, Load128(data));
+        x1 = Fold(x1, fold4, Load128(data + 16));
+        x2 = Fold(x2, fold4, Load128(data + 32));
+        x3 = Fold(x3, fold4, Load128(data + 48));
+    }
+    x0 = Fold(x0, fold1, x1);
+    x0 = Fold(x0, fold1, x2);
+    x0 = Fold(x0, fold1, x3);
+    for (; count >= 16; data += 16, count -= 16) x0 = Fold(x0, fold1, Load128(data));
+
+    // 128 bits to 64, then Barrett reduction to 32.
+    x0 = _mm_xor_si128(_mm_clmulepi64_si128(x0, fold1, 0x10), _mm_srli_si128(x0, 8));
+    x0 = _mm_xor_si128(_mm_srli_si128(x0, 4), _mm_clmulepi64_si128(_mm_and_si128(x0, low32), fold64, 0x00));
+    __m128i t = _mm_clmulepi64_si128(_mm_and_si128(x0, low32), barrett, 0x10);
+    t = _mm_clmulepi64_si128(_mm_and_si128(t, low32), barrett, 0x00);
+    crc = static_cast<uint32_t>(_mm_extract_epi32(_mm_xor_si128(x0, t), 1));
+    return count ? Crc32Sliced(crc, data, count) : crc;
+}
+
+bool HasClmul() {
+    __builtin_cpu_init();
+    return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+}
+
+}  // namespace
+#endif
+
 uint32_t Crc32Update(uint32_t crc, const uint8_t* data, size_t count) {
+#if QZ_CRC_CLMUL
+    static const bool clmul = HasClmul();
+    if (clmul && count >= 64) return Crc32Folded(crc, data, count);
+#endif
+    return Crc32Sliced(crc, data, count);
+}
+
+uint32_t Crc32Sliced(uint32_t crc, const uint8_t* data, size_t count) {
     const auto& t = CrcTables;
     // Sixteen bytes per step: each byte's contribution is looked up in the
     // table for its distance from the end of the step, so the sixteen lookups
     // are independent of each other.
     while (count >= 16) {
-        const uint32_t a = Load32(data) ^ crc;
-        const uint32_t b = Load32(data + 4);
-        const uint32_t c = Load32(data + 8);
-        const uint32_t d = Load32(data + 12);
-        crc = t[15][a & 0xFF] ^ t[14][(a >> 8) & 0xFF] ^ t[13][(a >> 16) & 0xFF] ^ t[12][a >> 24] ^
-              t[11][b & 0xFF] ^ t[10][(b >> 8) & 0xFF] ^ t[9][(b >> 16) & 0xFF] ^ t[8][b >> 24] ^
-              t[7][c & 0xFF] ^ t[6][(c >> 8) & 0xFF] ^ t[5][(c >> 16) & 0xFF] ^ t[4][c >> 24] ^
-              t[3][d & 0xFF] ^ t[2][(d >> 8) & 0xFF] ^ t[1][(d >> 16) & 0xFF] ^ t[0][d >> 24];
+        const uint64_t a = Load64(data) ^ crc;
+        const uint64_t b = Load64(data + 8);
+        crc = t[15][a & 0xFF] ^ t[14][(a >> 8) & 0xFF] ^ t[13][(a >> 16) & 0xFF] ^ t[12][(a >> 24) & 0xFF] ^
+              t[11][(a >> 32) & 0xFF] ^ t[10][(a >> 40) & 0xFF] ^ t[9][(a >> 48) & 0xFF] ^ t[8][a >> 56] ^
+              t[7][b & 0xFF] ^ t[6][(b >> 8) & 0xFF] ^ t[5][(b >> 16) & 0xFF] ^ t[4][(b >> 24) & 0xFF] ^
+              t[3][(b >> 32) & 0xFF] ^ t[2][(b >> 40) & 0xFF] ^ t[1][(b >> 48) & 0xFF] ^ t[0][b >> 56];
         data += 16;
         count -= 16;
     }

@@ -1,5 +1,5 @@
 // CRC-32 of the ZIP format (reflected polynomial 0xEDB88320), computed by
-// slicing-by-16. The register is neither preset nor complemented here: callers
+// carry-less multiplication folding where available, else slicing-by-16. The register is neither preset nor complemented here: callers
 // start from 0xFFFFFFFF and complement the result, as the archive reader does.
 #pragma once
 #include <array>
@@ -19,7 +19,11 @@ inline uint32_t Crc32Byte(uint32_t crc, uint8_t b) {
     return (crc >> 8) ^ CrcTables[0][(crc ^ b) & 0xFF];
 }
 
-// The register after count more bytes.
+// The register after count more bytes: by carry-less multiplication where the
+// processor has it (x86-64 with PCLMULQDQ), else by Crc32Sliced.
 uint32_t Crc32Update(uint32_t crc, const uint8_t* data, size_t count);
+
+// The portable way: slicing-by-16.
+uint32_t Crc32Sliced(uint32_t crc, const uint8_t* data, size_t count);
 
 }  // namespace qz

@@ -196,49 +196,132 @@ private:
         return 0;
     }
 
+    // The fast loop: runs while at least 16 input bytes (two refills) and a
+    // whole match plus two literals of window room remain, so that neither
+    // needs checking inside. The bit buffer, input and window positions live
+    // in locals (window stores could otherwise alias them). Gives OpEndOfBlock,
+    // OpInvalid, or -1 when it reached the edge of its region.
+    int FastCodes(const TDecodeTable& lit, const TDecodeTable& dist) {
+        in_.BeginFast();
+        if (!in_.FastInput(16)) return -1;
+        const TDecodeEntry* const L = lit.Entries.data();
+        const TDecodeEntry* const D = dist.Entries.data();
+        const uint64_t litMask = (uint64_t{1} << lit.Width) - 1;
+        const uint64_t distMask = (uint64_t{1} << dist.Width) - 1;
+        uint64_t bits = in_.Bits;
+        unsigned count = in_.Count;
+        const uint8_t* in = in_.Position();
+        const uint8_t* const inLimit = in_.End() - 16;
+        uint8_t* const window = s_.WorkArea;
+        unsigned w = w_;
+        const auto refill = [&] {
+            bits |= TCodeReader::Load64(in) << count;
+            in += (63 - count) >> 3;
+            count |= 56;
+        };
+        const auto drop = [&](unsigned n) {
+            bits >>= n;
+            count -= n;
+        };
+        int result = -1;
+        while (in <= inLimit && w <= Window - MaxMatch - 2) {
+            refill();
+            TDecodeEntry e = L[bits & litMask];
+            if (e.Op == OpLiteral) {
+                // Up to three literals per refill (at most 45 of its 56 bits).
+                drop(e.Bits);
+                window[w++] = static_cast<uint8_t>(e.Value);
+                e = L[bits & litMask];
+                if (e.Op == OpLiteral) {
+                    drop(e.Bits);
+                    window[w++] = static_cast<uint8_t>(e.Value);
+                    e = L[bits & litMask];
+                    if (e.Op == OpLiteral) {
+                        drop(e.Bits);
+                        window[w++] = static_cast<uint8_t>(e.Value);
+                        continue;
+                    }
+                }
+                refill();
+            }
+            if (e.Op > OpLiteral) {
+                if (e.Op == OpInvalid) {
+                    result = OpInvalid;
+                    break;
+                }
+                drop(e.Bits);
+                e = L[e.Value + (bits & ((uint64_t{1} << (e.Op - 16)) - 1))];
+                if (e.Op == OpLiteral) {
+                    drop(e.Bits);
+                    window[w++] = static_cast<uint8_t>(e.Value);
+                    continue;
+                }
+                if (e.Op == OpInvalid) {
+                    result = OpInvalid;
+                    break;
+                }
+            }
+            if (e.Op == OpEndOfBlock) {
+                drop(e.Bits);
+                result = OpEndOfBlock;
+                break;
+            }
+            // A length: its code and extra bits, then the distance's.
+            uint64_t saved = bits;
+            drop(e.Bits + e.Op);
+            const unsigned len = e.Value + static_cast<unsigned>((saved >> e.Bits) & ((uint64_t{1} << e.Op) - 1));
+            e = D[bits & distMask];
+            if (e.Op >= OpEndOfBlock) {
+                if (e.Op == OpInvalid || e.Op <= OpLiteral) {
+                    result = OpInvalid;
+                    break;
+                }
+                drop(e.Bits);
+                e = D[e.Value + (bits & ((uint64_t{1} << (e.Op - 16)) - 1))];
+                if (e.Op >= OpEndOfBlock) {
+                    result = OpInvalid;
+                    break;
+                }
+            }
+            saved = bits;
+            drop(e.Bits + e.Op);
+            const unsigned distance =
+                e.Value + static_cast<unsigned>((saved >> e.Bits) & ((uint64_t{1} << e.Op) - 1));
+            if (distance <= w) {
+                FastWindowCopy(window, w, len, distance);
+                w += len;
+            } else {
+                WindowCopy(s_, w, len, distance, Window);
+            }
+        }
+        in_.Bits = bits;
+        in_.Count = count;
+        in_.EndFast(in);
+        w_ = w;
+        return result;
+    }
+
     int Codes(const TDecodeTable& lit, const TDecodeTable& dist) {
         unsigned len = 0, distance = 0;
         for (;;) {
-            // Fast loop: no end-of-input or window-end checks are needed.
-            in_.BeginFast();
-            uint8_t* const window = s_.WorkArea;
-            unsigned w = w_;
-            int kind = -1;
-            while (in_.FastInput() && w <= Window - MaxMatch) {
-                in_.FastRefill();
-                kind = Symbol(lit, dist, in_, len, distance);
-                if (kind == OpLiteral) {
-                    window[w++] = static_cast<uint8_t>(len);
-                } else if (kind == 0) {
-                    if (distance <= w) {
-                        FastWindowCopy(window, w, len, distance);
-                        w += len;
-                    } else {
-                        WindowCopy(s_, w, len, distance, Window);
-                    }
-                    if (w == Window) {
-                        s_.FlushWindow(Window);
-                        w = 0;
-                    }
-                } else {
-                    break;
-                }
-                kind = -1;
-            }
-            in_.EndFast();
-            w_ = w;
+            const int kind = FastCodes(lit, dist);
             if (kind == OpEndOfBlock) return Ok;
             if (kind == OpInvalid) return Bad;
-
-            // Careful step: one symbol, input fetched byte by byte.
+            // Careful step near the edges: one symbol, input fetched byte by
+            // byte, the window flushed when full.
             in_.Need(48);
-            kind = Symbol(lit, dist, in_, len, distance);
-            if (in_.Overrun() || kind == OpInvalid) return Bad;
-            if (kind == OpEndOfBlock) return Ok;
-            if (kind == OpLiteral)
-                WindowPut(s_, w_, static_cast<uint8_t>(len), Window);
-            else
-                WindowCopy(s_, w_, len, distance, Window);
+            switch (Symbol(lit, dist, in_, len, distance)) {
+                case OpEndOfBlock: return in_.Overrun() ? Bad : Ok;
+                case OpInvalid: return Bad;
+                case OpLiteral:
+                    if (in_.Overrun()) return Bad;
+                    WindowPut(s_, w_, static_cast<uint8_t>(len), Window);
+                    break;
+                default:
+                    if (in_.Overrun()) return Bad;
+                    WindowCopy(s_, w_, len, distance, Window);
+                    break;
+            }
         }
     }
 

@@ -24,14 +24,18 @@ TEST(Crc32, KnownValues) {
     EXPECT_EQ(Crc32Of(ToBytes("The quick brown fox jumps over the lazy dog")), 0x414FA339u);
 }
 
-TEST(Crc32, SlicedEqualsBytewiseAtEveryLengthAndAlignment) {
+// Both ways (carry-less folding where the processor has it, and the portable
+// slicing) at every length class and alignment.
+TEST(Crc32, FastWaysEqualBytewiseAtEveryLengthAndAlignment) {
     std::mt19937 rng(5);
-    Bytes data(300);
+    Bytes data(700);
     for (auto& b : data) b = static_cast<uint8_t>(rng());
     for (size_t offset = 0; offset < 16; ++offset)
-        for (size_t n = 0; offset + n <= data.size(); n += 7)
-            ASSERT_EQ(~Crc32Update(0xFFFFFFFFu, data.data() + offset, n), BytewiseCrc(data.data() + offset, n))
-                << offset << " " << n;
+        for (size_t n = 0; offset + n <= data.size(); n += 7) {
+            const uint32_t expected = BytewiseCrc(data.data() + offset, n);
+            ASSERT_EQ(~Crc32Update(0xFFFFFFFFu, data.data() + offset, n), expected) << offset << " " << n;
+            ASSERT_EQ(~Crc32Sliced(0xFFFFFFFFu, data.data() + offset, n), expected) << offset << " " << n;
+        }
 }
 
 TEST(Crc32, RunsOnAcrossCalls) {

@@ -80,7 +80,8 @@ ScenarioRun::ScenarioRun() {
     programDir_ = base_ / "setup";
     currentDir_ = base_ / "work";
     machineRoot_ = base_ / "machine";
-    for (const auto& dir : {programDir_, currentDir_, machineRoot_}) std::filesystem::create_directories(dir);
+    // The machine has its drive C:, on which the platform lays out its folders.
+    for (const auto& dir : {programDir_, currentDir_, machineRoot_ / "drive_c"}) std::filesystem::create_directories(dir);
     std::filesystem::copy_file(SetupProgram(), programDir_ / ProgramName());
 }
 

@@ -16,10 +16,10 @@ struct ShownLine {
 
 struct ScenarioSetup {
     std::string locale = "en_US.UTF-8";                 // the system's locale
-    std::vector<std::string> arguments;                 // after the program name
-    std::map<std::string, std::string> files;           // beside the program: name -> bytes
-    std::map<std::string, std::string> currentDirFiles; // in the current directory
-    std::string answers;                                // the script
+    std::vector<std::string> arguments = {};               // after the program name
+    std::map<std::string, std::string> files = {};         // beside the program: name -> bytes
+    std::map<std::string, std::string> currentDirFiles = {};// in the current directory
+    std::string answers = {};                              // the script
 };
 
 struct ScenarioResult {

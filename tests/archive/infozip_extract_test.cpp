@@ -1,0 +1,210 @@
+// Archives made by Info-ZIP zip (every level, encrypted, streamed with data
+// descriptors, split volumes renamed to numbered volumes) extract identical to
+// their sources; missing volumes end the run.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "ArchiveTestSupport.h"
+#include "archive/UnZipper.h"
+
+namespace qz {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string FixtureDir() {
+    const std::string dir = std::string(QZ_TEST_BINARY_DIR) + "/reader_fixtures";
+    return test::Exists(dir + "/stamp") ? dir : std::string();
+}
+
+// Relative path (with '/') and content of every file below root.
+std::map<std::string, test::Bytes> FilesBelow(const fs::path& root) {
+    std::map<std::string, test::Bytes> files;
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), root).generic_string()] = test::ReadFile(entry.path().string());
+    return files;
+}
+
+// Extracts archive with every directory into a fresh folder; the count.
+int ExtractAll(const std::string& archive, const std::string& into, const std::string& password = "") {
+    TUnZipper zip;
+    zip.SetZipName(archive);
+    zip.SetDestDir(into);
+    zip.SetDoAll(true);
+    zip.SetRecreateDirs(true);
+    zip.SetOverwriteMode(TUZOverwriteMode::Always);
+    zip.SetPassword(password);
+    return zip.UnZip();
+}
+
+class InfoZip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fixtures = FixtureDir();
+        if (fixtures.empty()) GTEST_SKIP() << "fixtures not made (no zip program)";
+        sources = FilesBelow(fs::path(fixtures) / "tree");
+    }
+    std::string fixtures;
+    std::map<std::string, test::Bytes> sources;
+    test::TempDir dir;
+};
+
+TEST_F(InfoZip, EveryLevelEncryptedAndStreamedArchivesExtractIdentically) {
+    struct Case {
+        std::string archive;
+        std::string password;
+    };
+    std::vector<Case> cases;
+    for (int level = 0; level <= 9; ++level) cases.push_back({"tree-" + std::to_string(level) + ".zip", ""});
+    cases.push_back({"tree-enc.zip", "fixture-pw"});
+    cases.push_back({"streamed.zip", ""});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.archive);
+        const std::string into = dir / c.archive;
+        const int count = ExtractAll(fixtures + "/" + c.archive, into, c.password);
+        EXPECT_EQ(count, 10) << "5 files and 5 directory entries";
+        EXPECT_EQ(FilesBelow(into), sources);
+        EXPECT_TRUE(fs::is_directory(fs::path(into) / "empty dir"));
+        if (test::HaveInfoZip()) {
+            const std::string pw = c.password.empty() ? "" : " -P " + c.password;
+            EXPECT_EQ(test::RunHost("unzip -tqq" + pw + " '" + fixtures + "/" + c.archive + "'"), 0);
+        }
+    }
+}
+
+TEST_F(InfoZip, AWrongPasswordSkipsEveryEncryptedFile) {
+    TUnZipper zip;
+    int skipped = 0;
+    zip.OnSkippingFile = [&](TUnZipper&, TSkipReason reason, const std::string&, int) {
+        skipped += reason == TSkipReason::srBadPassword;
+    };
+    zip.SetZipName(fixtures + "/tree-enc.zip");
+    zip.SetDestDir(dir / "wrong");
+    zip.SetDoAll(true);
+    zip.SetRecreateDirs(true);
+    zip.SetPassword("not-the-password");
+    EXPECT_EQ(zip.UnZip(), 5) << "only the directory entries";
+    EXPECT_EQ(skipped, 5);
+    EXPECT_TRUE(FilesBelow(dir / "wrong").empty());
+}
+
+// Copies the numbered volumes into a folder of the test, without those listed.
+std::string CopyVolumes(const std::string& fixtures, const test::TempDir& dir, const std::vector<int>& leaveOut) {
+    const fs::path target = fs::path(dir / "set");
+    fs::create_directories(target);
+    for (const auto& entry : fs::directory_iterator(fixtures)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("vol.", 0) != 0 || name == "vol.count") continue;
+        bool skip = false;
+        for (int n : leaveOut) skip |= name == "vol.00" + std::to_string(n);
+        if (!skip) fs::copy_file(entry.path(), target / name);
+    }
+    return (target / "vol.zip").string();
+}
+
+TEST_F(InfoZip, NumberedVolumesListAndExtractAcrossTheSet) {
+    const std::string archive = CopyVolumes(fixtures, dir, {});
+    TUnZipper zip;
+    zip.SetZipName(archive);
+    zip.SetSortMode(TZipSortMode::ByName);
+    zip.OpenArchive();
+    EXPECT_EQ(zip.VolumeMode(), TVolumeMode::vmNumberedFiles);
+    EXPECT_GT(zip.EndCentral().ThisDiskNumber, 1);
+    EXPECT_EQ(zip.Count(), 10);
+    EXPECT_EQ(zip.FullName(0), "bin\\");
+    zip.CloseArchive();
+
+    zip.SetDestDir(dir / "out");
+    zip.SetDoAll(true);
+    zip.SetRecreateDirs(true);
+    std::vector<int> disks;
+    zip.OnStartUnZip = [&](TUnZipper& z, int, const std::string&, bool&) { disks.push_back(z.CurrentDisk()); };
+    EXPECT_EQ(zip.UnZip(), 10);
+    EXPECT_EQ(FilesBelow(dir / "out"), sources);
+    EXPECT_TRUE(std::is_sorted(disks.begin(), disks.end())) << "members are visited volume by volume";
+    EXPECT_EQ(zip.SortMode(), TZipSortMode::ByName) << "the sort mode is restored after the run";
+}
+
+TEST_F(InfoZip, AMissingVolumeEndsTheRunInsteadOfBeingAskedForForever) {
+    const std::string archive = CopyVolumes(fixtures, dir, {2});
+    TUnZipper zip;
+    zip.SetZipName(archive);
+    zip.SetDestDir(dir / "out");
+    zip.SetDoAll(true);
+    zip.SetRecreateDirs(true);
+    try {
+        zip.UnZip();
+        FAIL() << "the missing volume was not noticed";
+    } catch (const EUserCanceled& e) {
+        EXPECT_EQ(e.Message(), "User canceled loading new disk.");
+    }
+}
+
+TEST_F(InfoZip, AHandlerThatGivesNoNameCancelsAndOneThatRenamesIsFollowed) {
+    const std::string archive = CopyVolumes(fixtures, dir, {});
+    fs::rename(fs::path(dir / "set") / "vol.002", fs::path(dir / "set") / "second.part");
+    TUnZipper zip;
+    zip.SetZipName(archive);
+    zip.SetDestDir(dir / "out");
+    zip.SetDoAll(true);
+    zip.SetRecreateDirs(true);
+    std::vector<int> asked;
+    zip.OnGetNextDisk = [&](TUnZipper&, int disk, std::string& name) {
+        asked.push_back(disk);
+        const std::string folder = name.substr(0, name.find_last_of("\\/") + 1);
+        name = disk == 2 ? folder + "second.part" : folder + "vol.00" + std::to_string(disk);
+    };
+    EXPECT_EQ(zip.UnZip(), 10);
+    EXPECT_EQ(FilesBelow(dir / "out"), sources);
+    EXPECT_NE(std::find(asked.begin(), asked.end(), 2), asked.end());
+
+    zip.SetZipName(archive);
+    zip.OnGetNextDisk = [](TUnZipper&, int, std::string& name) { name.clear(); };
+    zip.SetOverwriteMode(TUZOverwriteMode::Always);
+    EXPECT_THROW(zip.UnZip(), EUserCanceled);
+}
+
+TEST(CorpusVolumes, TheSecureZipSplitSetExtractsAsNumberedVolumes) {
+    // .z01 ... .z05 become .001 ... .005; the last volume keeps the .zip name
+    // and is also volume 6 (.006).
+    test::TempDir dir;
+    const fs::path set = fs::path(dir / "set");
+    fs::create_directories(set);
+    for (int i = 1; i <= 5; ++i)
+        fs::copy_file(test::CorpusPath("sz_split.z0" + std::to_string(i)), set / ("sz_split.00" + std::to_string(i)));
+    fs::copy_file(test::CorpusPath("sz_split.zip"), set / "sz_split.zip");
+    fs::copy_file(test::CorpusPath("sz_split.zip"), set / "sz_split.006");
+    TUnZipper zip;
+    zip.SetZipName((set / "sz_split.zip").string());
+    zip.SetDestDir(dir / "out");
+    zip.SetDoAll(true);
+    zip.SetRecreateDirs(true);
+    zip.OpenArchive();
+    std::map<std::string, int> byName;
+    for (int i = 0; i < zip.Count(); ++i) byName[zip.FullName(i)] = i;
+    int rows = 0;
+    for (const test::ExpectedMember& row : test::ReadExpectedTsv()) {
+        if (row.archive.rfind("sz_split.zip", 0) != 0) continue;
+        ++rows;
+        std::string name = row.member;
+        SlashesToBackslashes(name);
+        const auto found = byName.find(name);
+        ASSERT_NE(found, byName.end()) << row.member;
+        EXPECT_EQ(zip.Member(found->second).UncompressedSize, row.size) << row.member;
+        EXPECT_EQ(zip.Member(found->second).CRC32, row.crc) << row.member;
+    }
+    EXPECT_EQ(rows, 12);
+    zip.CloseArchive();
+    EXPECT_EQ(zip.UnZip(), zip.Count());
+    for (const test::ExpectedMember& row : test::ReadExpectedTsv()) {
+        if (row.archive.rfind("sz_split.zip", 0) != 0) continue;
+        const test::Bytes data = test::ReadFile(dir / ("out/" + row.member));
+        EXPECT_EQ(static_cast<int64_t>(data.size()), row.size) << row.member;
+        EXPECT_EQ(test::Crc32Of(data), row.crc) << row.member;
+    }
+}
+
+}  // namespace
+}  // namespace qz
