@@ -72,11 +72,17 @@ windows_text() { # windows_text SOURCE TARGET [CHARSET]
   iconv -f UTF-8 -t "${3:-ASCII}" "$1" | sed 's/$/\r/' > "$2"
 }
 
-# The recorder stand-in, made once per run: a MinGW program or a shell script.
+# The recorder stand-in: a MinGW program (kept in the build directory and made
+# again when its source changes) or a shell script.
 make_recorder() {
   if [ $wine = 1 ]; then
-    x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -s -static -Wall -Wextra \
-      -o "$work/recorder.exe" "$sample/recorder.cpp" || die "cannot build the recorder program"
+    local program="$build/sample-product/recorder.exe"
+    if [ ! "$program" -nt "$sample/recorder.cpp" ]; then
+      mkdir -p "$build/sample-product"
+      x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -s -static -Wall -Wextra \
+        -o "$program" "$sample/recorder.cpp" || die "cannot build the recorder program"
+    fi
+    cp "$program" "$work/recorder.exe"
   else
     cat > "$work/recorder.exe" <<'EOF'
 #!/bin/sh
