@@ -136,6 +136,12 @@ inline void WindowPut(TExtractState& s, unsigned& w, uint8_t b, unsigned size) {
     }
 }
 
+// Stores a little-endian number as eight bytes.
+inline void Store64(uint8_t* p, uint64_t v) {
+    if constexpr (std::endian::native == std::endian::big) v = __builtin_bswap64(v);
+    std::memcpy(p, &v, 8);
+}
+
 // The fast copy, for a match that lies wholly before w and ends at least 8
 // bytes before the end of the work area. It moves eight bytes at a time and
 // may run up to 7 bytes past the match's end; the window bytes there (older
@@ -149,16 +155,21 @@ inline void FastWindowCopy(uint8_t* window, unsigned w, unsigned len, unsigned d
     uint8_t* const end = dst + len;
     uint64_t kept;
     std::memcpy(&kept, end, 8);
-    // A short distance first lays down eight bytes of its repeating pattern
-    // one by one; the rest then copies from the nearest whole number of
-    // pattern periods at least eight bytes back.
-    unsigned step = dist;
     if (dist < 8) {
-        const uint8_t* const src = dst - dist;
-        for (unsigned i = 0; i < 8; ++i) dst[i] = src[i];
-        dst += 8;
-        step = dist * ((8 + dist - 1) / dist);
+        // A short distance repeats a pattern of dist bytes: built up in a
+        // register to eight bytes, stored, and turned for each next eight
+        // (the word eight bytes on starts 8 mod dist bytes into the pattern).
+        uint64_t word = TCodeReader::Load64(dst - dist) & ((uint64_t{1} << (8 * dist)) - 1);
+        for (unsigned n = dist; n < 8; n *= 2) word |= word << (8 * n);
+        const unsigned turn = 8 % dist;
+        for (; dst < end; dst += 8) {
+            Store64(dst, word);
+            word = (word >> (8 * turn)) | (word << (8 * (dist - turn)));
+        }
+        std::memcpy(end, &kept, 8);
+        return;
     }
+    const unsigned step = dist;
     for (; dst < end; dst += 8) std::memcpy(dst, dst - step, 8);
     std::memcpy(end, &kept, 8);
 }

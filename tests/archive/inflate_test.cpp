@@ -171,3 +171,66 @@ TEST(Inflate, EncryptedAndPlainMembersGiveTheSameOutput) {
 
 }  // namespace
 }  // namespace qz::test
+
+namespace qz::test {
+namespace {
+
+// Fixed-code symbols with their extra bits, as an encoder writes them.
+void PutFixedLiteral(TBitWriter& w, unsigned b) {
+    if (b < 144) w.PutCode(0x30 + b, 8);
+    else w.PutCode(0x190 + b - 144, 9);
+}
+void PutFixedMatch(TBitWriter& w, unsigned length, unsigned distance) {
+    static const unsigned lbase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                                       31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+    static const unsigned dbase[30] = {1,   2,   3,   4,   5,   7,    9,    13,   17,   25,   33,   49,   65,    97,    129,
+                                       193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+    auto extraBits = [](unsigned base, unsigned next) {
+        int n = 0;
+        while ((1u << n) < next - base) ++n;
+        return n;
+    };
+    unsigned s = 28;
+    while (lbase[s] > length) --s;
+    const unsigned symbol = 257 + s;
+    if (symbol < 280) w.PutCode(symbol - 256, 7);
+    else w.PutCode(0xC0 + symbol - 280, 8);
+    if (s < 28) w.Put(length - lbase[s], extraBits(lbase[s], lbase[s + 1]));
+    unsigned d = 29;
+    while (dbase[d] > distance) --d;
+    w.PutCode(d, 5);
+    w.Put(distance - dbase[d], extraBits(dbase[d], d < 29 ? dbase[d + 1] : 32769));
+}
+
+// Every short distance (the repeating patterns), every length class, and
+// copies that run up to the window's end, against a plain byte-by-byte copy.
+TEST(Inflate, CopiesOfEveryShortDistanceAndLength) {
+    TBitWriter w;
+    w.Put(1, 1);
+    w.Put(1, 2);
+    Bytes expected;
+    auto literal = [&](uint8_t b) {
+        PutFixedLiteral(w, b);
+        expected.push_back(b);
+    };
+    auto match = [&](unsigned length, unsigned distance) {
+        PutFixedMatch(w, length, distance);
+        for (unsigned i = 0; i < length; ++i) expected.push_back(expected[expected.size() - distance]);
+    };
+    for (unsigned i = 0; i < 40; ++i) literal(static_cast<uint8_t>('A' + i % 26 + (i & 32)));
+    for (unsigned distance = 1; distance <= 20; ++distance)
+        for (const unsigned length : {3u, 4u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 100u, 257u, 258u}) {
+            match(length, distance);
+            literal(static_cast<uint8_t>(distance * 7 + length));
+        }
+    while (expected.size() < 100000) match(258, 32768 - (expected.size() % 7) > expected.size() ? 11 : 32768);
+    PutFixedLiteral(w, 'z');
+    expected.push_back('z');
+    w.PutCode(0, 7);
+    const auto out = Decode(8, w.Finish(), static_cast<int32_t>(expected.size()));
+    EXPECT_EQ(out.Error, "");
+    EXPECT_TRUE(out.Output == expected) << out.Output.size();
+}
+
+}  // namespace
+}  // namespace qz::test

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #endif
 
+#include "platform/MachineInfo.h"
+
 namespace qz::test {
 namespace {
 
@@ -67,6 +69,19 @@ std::string ScenarioRun::ProgramName() {
     return "inst.exe";
 #else
     return "inst";
+#endif
+}
+
+bool ScenarioRun::CanUseLocale(const std::string& locale) {
+#ifdef _WIN32
+    const std::string system = SystemLanguageEnglishName();
+    const std::string wanted = locale.rfind("ru", 0) == 0      ? "Russian"
+                               : locale.rfind("zh_CN", 0) == 0 ? "Chinese (Simplified)"
+                                                               : "English";
+    return system == wanted;
+#else
+    (void)locale;
+    return true;
 #endif
 }
 

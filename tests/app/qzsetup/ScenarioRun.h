@@ -41,6 +41,10 @@ public:
 
     ScenarioResult Run(const ScenarioSetup& setup);
 
+    // Natively every locale can be given to the program; on Windows the
+    // program runs in the system's own, so only scenarios of that language run.
+    static bool CanUseLocale(const std::string& locale);
+
 private:
     std::filesystem::path base_, programDir_, currentDir_, machineRoot_;
 };

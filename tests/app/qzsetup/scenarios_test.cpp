@@ -139,6 +139,8 @@ bool Matches(const std::string& pattern, const std::string& actual) { return pat
 
 TEST_P(SetupScenario, ShowsWhatItShould) {
     const Scenario& scenario = GetParam();
+    if (!ScenarioRun::CanUseLocale(scenario.setup.locale))
+        GTEST_SKIP() << "runs where the system's locale is " << scenario.setup.locale;
     ScenarioRun run;
     const ScenarioResult result = run.Run(scenario.setup);
     const std::string shown = Describe(result.shown);
