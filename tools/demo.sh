@@ -40,6 +40,8 @@ else
 fi
 
 say "building qzsetup in $build"
+# The toolchain is given only when the build directory is configured first.
+[ -f "$build/CMakeCache.txt" ] && cmake_args=()
 cmake -S . -B "$build" "${cmake_args[@]}" >/dev/null
 if ! cmake --build "$build" --target qzsetup -j 2; then
   fail "qzsetup could not be built in $build (see above)"
