@@ -10,7 +10,8 @@ struct TRunState;
 // the destination tree; puts back the earlier versions of replaced files (the
 // latest replacement first); forgets the uninstall list; removes the staging
 // directory; tries to remove InstallDir (only when empty); then four passes
-// over DirList, each trying to remove every entry. Errors are ignored; an
+// over DirList, each trying to remove every entry; then every other directory
+// the run created, innermost first. Errors are ignored; an
 // earlier version that cannot be put back stays in the staging area, read-only.
 void UndoInstallation(TRunState& state);
 

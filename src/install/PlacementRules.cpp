@@ -14,7 +14,7 @@ std::string DirectoryPart(const std::string& path) {
 }
 
 bool IsExcludedDir(const std::string& dir) {
-    const std::string first = TrimBlanks(AnsiUpperCase(dir.substr(0, dir.find('\\'))));
+    const std::string first = TrimSpaceAndControls(AnsiUpperCase(dir.substr(0, dir.find('\\'))));
     for (const std::string& excluded : ExcludedDirs())
         if (SameTextIgnoreCase(first, excluded)) return true;
     return false;

@@ -31,7 +31,7 @@ std::string ExpandStartDir(const std::string& text) {
     return ReplaceMacro(text, "%STARTDIR%", startDir);
 }
 
-std::string TrimBlanks(const std::string& text) {
+std::string TrimSpaceAndControls(const std::string& text) {
     size_t first = 0;
     size_t last = text.size();
     while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
@@ -42,7 +42,7 @@ std::string TrimBlanks(const std::string& text) {
 void ExpandRunMacros(SetupDefinition& definition) {
     definition.FinishProgram = ExpandInstallDir(definition.FinishProgram);
     definition.FinishDir = ExpandInstallDir(definition.FinishDir);
-    definition.Params = TrimBlanks(ExpandStartDir(ExpandInstallDir(definition.Params)));
+    definition.Params = TrimSpaceAndControls(ExpandStartDir(ExpandInstallDir(definition.Params)));
     definition.FinishParams =
         definition.Params.empty() ? ExpandInstallDir(definition.FinishParams) : definition.Params;
     for (int i = 0; i < definition.DirCount; ++i)

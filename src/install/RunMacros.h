@@ -20,7 +20,7 @@ std::string ExpandInstallDir(const std::string& text);
 std::string ExpandStartDir(const std::string& text);
 
 // Removes leading and trailing blanks and control characters.
-std::string TrimBlanks(const std::string& text);
+std::string TrimSpaceAndControls(const std::string& text);
 
 // Start of the run, step 2: expands the macros of the definition in place
 // (finishing program, its directory and parameters, DirList, the first four

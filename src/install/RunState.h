@@ -28,6 +28,10 @@ struct TRunState {
     std::vector<std::string> PlacedFiles;
     // Earlier versions moved aside, in the order they were replaced.
     std::vector<TReplacedFile> ReplacedFiles;
+    // Every directory this run created, each chain from the outermost to the
+    // innermost (DirList records only the innermost); the abort path removes
+    // them, innermost first.
+    std::vector<std::string> CreatedDirs;
     // Number of files moved aside so far; names the next one.
     int AsideCount = 0;
 };

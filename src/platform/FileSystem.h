@@ -28,10 +28,6 @@ bool EnsureDirectory(const std::string& path);
 
 uint32_t GetFileAttributesOf(const std::string& path);  // kInvalidFileAttributes when absent
 bool SetFileAttributesOf(const std::string& path, uint32_t attributes);
-// Deletes a file (DeleteFileA); false when it is absent, a directory or
-// read-only, or cannot be deleted.
-bool DeleteFileAt(const std::string& path);
-
 // Last-write time as a DOS date-time (local time), -1 when the file is absent.
 int32_t FileDosDateTime(const std::string& path);
 

@@ -11,7 +11,7 @@
 #include "setup/SetupPaths.h"
 #include "setup/TextFormat.h"
 #include "windows/InstF2.h"
-#include "windows/InstF3.h"
+#include "install/TInstF3.h"
 #include "windows/InstF4.h"
 #include "windows/SelLangForm.h"
 

@@ -5,12 +5,14 @@
 #include "setup/Language.h"
 #include "setup/SetupDefinition.h"
 #include "windows/InstF1.h"
+#include "windows/InstallLaunch.h"
 
 int main() {
     qz::DetectStartLanguage();
     qz::Application().Initialize();
-    // The installation layer plugs its progress window and Install command in here.
-    qz::Application().CreateForm<qz::TInstF1>(qz::TInstF1::Hooks{});
+    // The installation layer's Install command; its progress window is the
+    // main window's own (created hidden with it).
+    qz::Application().CreateForm<qz::TInstF1>(qz::TInstF1::Hooks{.createProgressWindow = {}, .install = qz::Install});
     qz::Application().Run();
     qz::ResetDefinition();
     return 0;

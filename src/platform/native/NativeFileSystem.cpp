@@ -64,13 +64,6 @@ bool SetFileAttributesOf(const std::string& path, uint32_t attributes) {
     return chmod(native::HostPathOf(path).c_str(), mode & 07777) == 0;
 }
 
-bool DeleteFileAt(const std::string& path) {
-    struct stat info {};
-    // A read-only file stays, as DeleteFileA leaves it.
-    if (!StatOf(path, info) || S_ISDIR(info.st_mode) || (info.st_mode & kWriteBits) == 0) return false;
-    return unlink(native::HostPathOf(path).c_str()) == 0;
-}
-
 int32_t FileDosDateTime(const std::string& path) {
     struct stat info {};
     if (!StatOf(path, info) || S_ISDIR(info.st_mode)) return -1;

@@ -32,7 +32,6 @@ bool SetFileAttributesOf(const std::string& path, uint32_t attributes) {
     return SetFileAttributesA(path.c_str(), attributes) != 0;
 }
 
-bool DeleteFileAt(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
 
 int32_t FileDosDateTime(const std::string& path) {
     WIN32_FILE_ATTRIBUTE_DATA data{};

@@ -1,0 +1,126 @@
+#include "install/PlaceFile.h"
+
+#include "install/FileRoutines.h"
+#include "install/PlacementRules.h"
+#include "install/RunState.h"
+#include "install/TextCase.h"
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
+#include "setup/SetupDefinition.h"
+#include "setup/TextFormat.h"
+
+namespace qz {
+
+std::string StagingDir() { return Definition().InstallDir + "\\TEMP"; }
+
+namespace {
+
+// DOS date-times order chronologically as unsigned numbers (date in the high word).
+bool IsStrictlyNewer(const std::string& candidate, const std::string& existing) {
+    return static_cast<uint32_t>(FileDosDateTime(candidate)) > static_cast<uint32_t>(FileDosDateTime(existing));
+}
+
+// The missing directories of a path, from the outermost to dir itself.
+std::vector<std::string> MissingDirectories(const std::string& dir) {
+    std::vector<std::string> missing;
+    for (std::string d = dir; !d.empty() && !DirectoryIsThere(d); d = DirectoryPart(d)) missing.push_back(d);
+    return {missing.rbegin(), missing.rend()};
+}
+
+// Creates the destination's directory when it is missing and records it (not
+// its parents) in DirList, in upper case, unless an equal entry is there or
+// the list is full. A directory that cannot be created is not recorded.
+// Every directory created, parents included, goes into the run's CreatedDirs.
+void EnsureDestinationDirectory(SetupDefinition& definition, TRunState& state, const std::string& dir) {
+    if (DirectoryIsThere(dir)) return;
+    const std::vector<std::string> missing = MissingDirectories(dir);
+    const bool created = EnsureDirectory(dir);
+    for (const std::string& d : missing)
+        if (DirectoryIsThere(d)) state.CreatedDirs.push_back(d);
+    if (!created) return;
+    const std::string upper = UpperAscii(dir);
+    for (int i = 0; i < definition.DirCount; ++i)
+        if (UpperAscii(definition.DirList[i]) == upper) return;
+    if (definition.DirCount >= definition.DirList.kCapacity) return;
+    definition.DirList[definition.DirCount++] = upper;
+}
+
+// A fresh place for an earlier version in the staging area's directory of replaced files.
+std::string NextAsidePath(TRunState& state) {
+    const std::string dir = StagingDir() + '\\' + kAsideDirName;
+    EnsureDirectory(dir);
+    return dir + '\\' + std::to_string(++state.AsideCount);
+}
+
+bool AskRetry(const std::string& dest) {
+    const SetupDefinition& definition = Definition();
+    const std::string text = FormatText(definition.FmtUpdateRetry, {dest, definition.ProductName});
+    return MessageDlg(text, TMsgDlgType::mtWarning, mbRetry | mbIgnore) != mrIgnore;
+}
+
+// Moves src to dest. An existing dest is first moved aside (asking the user to
+// retry while it is in use) and put back when the new file cannot be moved in.
+bool ReplaceFile(TRunState& state, const std::string& src, const std::string& dest) {
+    std::string aside;
+    if (FileIsThere(dest)) {
+        ClearReadOnly(dest);
+        aside = NextAsidePath(state);
+        bool moved = MoveFileTo(dest, aside);
+        while (!moved) {
+            if (!AskRetry(dest)) return false;
+            moved = MoveFileTo(dest, aside);
+        }
+    }
+    if (!MoveFileTo(src, dest)) {
+        if (!aside.empty() && !MoveFileTo(aside, dest)) PreserveAside(aside);
+        return false;
+    }
+    if (!aside.empty()) state.ReplacedFiles.push_back({dest, aside});
+    return true;
+}
+
+// A kept file: an existing one stays untouched, a missing one is created.
+// False when it was missing and could not be created.
+bool PlaceKeptFile(const std::string& src, const std::string& dest, bool& written) {
+    written = false;
+    if (FileIsThere(dest)) {
+        DeleteFileAt(src);
+        return true;
+    }
+    written = MoveFileTo(src, dest);
+    return written;
+}
+
+}  // namespace
+
+void PlaceFile(TRunState& state, const std::string& memberName) {
+    if (!IsSafeMemberName(memberName))
+        throw EArchiveRejected("The archive member name \"" + memberName + "\" leaves the destination directory.");
+    if (IsExcludedDir(DirectoryPart(memberName))) return;
+
+    SetupDefinition& definition = Definition();
+    const std::string src = StagingDir() + '\\' + memberName;
+    const std::string dest = DestinationOf(memberName);
+    const bool systemMember = IsSystemMember(memberName);
+    if (systemMember && FileIsThere(dest) && !IsCoreLibrary(dest) && !IsStrictlyNewer(src, dest)) return;
+
+    EnsureDestinationDirectory(definition, state, DirectoryPart(dest));
+
+    bool written = true;
+    if (!IsKeptFile(memberName)) {
+        if (!ReplaceFile(state, src, dest)) {
+            AppendFailure(state.NotUpdatedFiles, dest);
+            DeleteFileAt(src);
+            return;
+        }
+    } else if (!PlaceKeptFile(src, dest, written)) {
+        AppendFailure(state.NotCreatedFiles, dest);
+        DeleteFileAt(src);
+        return;
+    }
+    if (systemMember) return;
+    state.UninstallList.push_back(dest);
+    if (written) state.PlacedFiles.push_back(dest);
+}
+
+}  // namespace qz

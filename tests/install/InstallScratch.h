@@ -1,0 +1,58 @@
+// A scratch machine for tests of the run on real files: a destination, a
+// system directory and the staging directory in a fresh folder, with helpers
+// to make files (content and date) and to look at them afterwards.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "../platform/services/ScratchFolder.h"
+#include "InstallTestSupport.h"
+#include "platform/FileStream.h"
+#include "platform/FileSystem.h"
+
+namespace qz::test {
+
+// DOS date-time of a day at noon.
+constexpr int32_t DosDate(int year, int month, int day) {
+    return static_cast<int32_t>((static_cast<uint32_t>(year - 1980) << 25) | (static_cast<uint32_t>(month) << 21) |
+                                (static_cast<uint32_t>(day) << 16) | (12u << 11));
+}
+
+inline std::string UpperAsciiOf(std::string text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return text;
+}
+
+class InstallScratch {
+public:
+    explicit InstallScratch(const std::string& language = "en") : d(BuiltDefinition(language)) {
+        d.InstallDir = folder.Path("QZ4");
+        d.SystemDir = folder.Path("SYS");
+        d.StartDir = folder.Path("setup");
+        for (const std::string& dir : {d.InstallDir + "\\TEMP", d.SystemDir, d.StartDir}) EnsureDirectory(dir);
+        d.DirCount = 0;
+    }
+
+    std::string Install(const std::string& relative) const { return d.InstallDir + "\\" + relative; }
+    std::string Staged(const std::string& relative) const { return d.InstallDir + "\\TEMP\\" + relative; }
+    std::string System(const std::string& relative) const { return d.SystemDir + "\\" + relative; }
+
+    // Writes a file with its directories; a date when given.
+    static void Make(const std::string& path, const std::string& content, int32_t dosDate = 0) {
+        const size_t slash = path.rfind('\\');
+        EnsureDirectory(path.substr(0, slash));
+        TFileStream file(path, fmCreate);
+        file.Write(content.data(), static_cast<int32_t>(content.size()));
+        if (dosDate != 0) file.SetDosDateTime(dosDate);
+    }
+    static std::string Read(const std::string& path) { return FileIsThere(path) ? ReadWholeFile(path) : "<none>"; }
+    static void MakeReadOnly(const std::string& path) {
+        SetFileAttributesOf(path, GetFileAttributesOf(path) | faReadOnly);
+    }
+
+    ScratchFolder folder;
+    SetupDefinition& d;
+};
+
+}  // namespace qz::test
