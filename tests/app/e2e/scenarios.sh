@@ -148,7 +148,7 @@ scenario_system_file_rules() {
   extract_reference "$WORK/reference"
   cmp -s "$WORK/reference/SYSTEM/qz4.dll" "$sys/qz4.dll" || fail "the newer qz4.dll was not replaced"
   [ "$(cat "$sys/qz4omp.dll")" = $'same date qz4omp.dll\r' ] || fail "qz4omp.dll of the same date was replaced"
-  ! grep -qi 'qz4omp.dll\|qz4.dll' "$(LOG_FILE)" || fail "a system file is in the uninstall log"
+  ! grep -qiF 'windows\system32' "$(LOG_FILE)" || fail "a system file is in the uninstall log"
 }
 
 # A second install into the same destination merges the log: the header
