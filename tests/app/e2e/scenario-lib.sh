@@ -1,0 +1,279 @@
+# Helpers of the end-to-end scenarios: a fresh sample product per scenario,
+# an unattended run of the built qzsetup, and checks of the transcript and of
+# the files on disk. Sourced by run-scenario.sh.
+#
+# BACKEND "native": the native program on a machine root of its own per
+# scenario. BACKEND "wine": the Windows program under Wine, in one prefix that
+# the scenarios share (made once; make-sample-product.sh resets the product's
+# traces in it). Windows paths in the checks ("C:\Program Files\QZ4\...") are
+# mapped below the root as both map them (C: is ROOT/drive_c).
+
+PRODUCT="QZ for OpenMP"
+INSTALL_DIR='C:\Program Files\QZ4'
+SYSTEM_DIR='C:\windows\system32'
+LOG_NAME=qzforomp1_0.log
+
+fail() { printf 'FAILED: %s\n' "$*" >&2; exit 1; }
+step() { printf -- '-- %s\n' "$*"; }
+
+# host PATH: the host path of a Windows path of the machine.
+host() {
+  local path=${1//\\//}
+  local drive=${path%%:*}
+  printf '%s/drive_%s%s' "$ROOT" "${drive,,}" "${path#*:}"
+}
+
+# new_machine [make-sample-product options...]: a fresh machine and setup folder.
+new_machine() {
+  local backend_options=()
+  SETUP_DIR="$WORK/setup"
+  if [ "$BACKEND" = wine ]; then
+    ROOT="$WORK/../wineprefix" SETUP_NAME=qzsetup.exe
+    backend_options=(--wine --name "$SETUP_NAME")
+  else
+    ROOT="$WORK/machine" SETUP_NAME=qzsetup
+    rm -rf "$ROOT"
+  fi
+  rm -rf "$SETUP_DIR"
+  mkdir -p "$ROOT"
+  ROOT=$(cd "$ROOT" && pwd -P)
+  "$TOP/tools/make-sample-product.sh" "$ROOT" "$SETUP_DIR" "${backend_options[@]}" \
+    --build "$BUILD" --setup "$PROGRAM" "$@" >/dev/null || fail "could not make the sample product"
+}
+
+# answer STEP...: the steps of the answer file for the next run (one per line;
+# "Button<TAB>beginning of the text" checks the dialog's text as well).
+ANSWERS=()
+answer() { ANSWERS=("$@"); }
+
+# run_setup [LANG]: runs qzsetup unattended; sets STATUS and TRANSCRIPT.
+run_setup() {
+  local lang=${1:-C}
+  TRANSCRIPT="$WORK/transcript.tsv"
+  rm -f "$TRANSCRIPT" "$WORK/answers.txt"
+  touch "$TRANSCRIPT" "$WORK/answers.txt"
+  local a
+  for a in "${ANSWERS[@]}"; do printf '%s\n' "$a" >> "$WORK/answers.txt"; done
+  ANSWERS=()
+  STATUS=0
+  local run=(env LC_ALL="$lang" LANG="$lang" LC_MESSAGES="$lang")
+  if [ "$BACKEND" = wine ]; then
+    run+=(WINEPREFIX="$ROOT" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
+          QZ_ANSWERS="$(WINEPREFIX="$ROOT" winepath -w "$WORK/answers.txt" 2>/dev/null)"
+          QZ_TRANSCRIPT="$(WINEPREFIX="$ROOT" winepath -w "$TRANSCRIPT" 2>/dev/null)")
+    [ -n "${DISPLAY:-}" ] || run=(xvfb-run -a "${run[@]}")
+    run+=(timeout 120 wine "$SETUP_DIR/$SETUP_NAME")
+  else
+    run+=(QZ_MACHINE_ROOT="$ROOT" QZ_ANSWERS="$WORK/answers.txt" QZ_TRANSCRIPT="$TRANSCRIPT"
+          timeout 60 "$SETUP_DIR/$SETUP_NAME")
+  fi
+  "${run[@]}" > "$WORK/output.txt" 2>&1 || STATUS=$?
+  # A Windows program left hanging would keep the shared prefix busy.
+  [ "$BACKEND" != wine ] || [ $STATUS != 124 ] || WINEPREFIX="$ROOT" wineserver -k 2>/dev/null || true
+  [ $STATUS != 124 ] || fail "qzsetup did not end in time; transcript: $(cat "$TRANSCRIPT" 2>/dev/null)"
+  step "qzsetup ended with status $STATUS"
+  [ $STATUS != 3 ] || { cat "$WORK/output.txt" >&2; fail "the answer script failed"; }
+}
+
+show_transcript() { sed 's/^/    /' "$TRANSCRIPT" >&2; }
+
+# expect_dialog CAPTION TEXT: the run showed a dialog with exactly this caption
+# and text (CR LF written as \r\n, as in the transcript).
+expect_dialog() {
+  CAPTION=$1 TEXT=$2 awk -F '\t' '$1 == "dialog" && $2 == ENVIRON["CAPTION"] && $3 == ENVIRON["TEXT"] { found = 1 }
+    END { exit !found }' "$TRANSCRIPT" || {
+    show_transcript
+    fail "no dialog \"$1\" with the text: $2"
+  }
+}
+
+# expect_no_dialog_text TEXT: no dialog's text begins with TEXT.
+expect_no_dialog_text() {
+  TEXT=$1 awk -F '\t' '$1 == "dialog" && index($3, ENVIRON["TEXT"]) == 1 { found = 1 } END { exit found }' \
+    "$TRANSCRIPT" || { show_transcript; fail "unexpected dialog: $1"; }
+}
+
+# expect_status N
+expect_status() { [ "$STATUS" = "$1" ] || { show_transcript; fail "exit status $STATUS, expected $1"; }; }
+
+expect_file() { [ -f "$(host "$1")" ] || fail "missing file $1"; }
+expect_no_file() { [ ! -e "$(host "$1")" ] || fail "unexpected $1"; }
+expect_dir() { [ -d "$(host "$1")" ] || fail "missing directory $1"; }
+
+# The members of the data archive, as stored (directories joined with "/").
+archive_members() { unzip -Z1 "$SETUP_DIR/qzsetup.dat"; }
+
+# extract_reference DIR: the archive unpacked by Info-ZIP, to compare with.
+extract_reference() {
+  local password
+  password=$(sed -n 's/^QZ_ARCHIVE_PASSWORD:[A-Z]*=//p' "$BUILD/CMakeCache.txt")
+  rm -rf "$1" && mkdir -p "$1"
+  unzip -q -P "$password" "$SETUP_DIR/qzsetup.dat" -d "$1" || fail "unzip could not unpack the data archive"
+}
+
+# expect_installed: every member is in its place with the archive's contents:
+# SYSTEM\ members in the system directory, all others in the destination.
+expect_installed() {
+  local reference="$WORK/reference" member target
+  extract_reference "$reference"
+  while IFS= read -r member; do
+    case ${member^^} in
+      SYSTEM/*) target="$(host "$SYSTEM_DIR")/${member#*/}" ;;
+      *) target="$(host "$INSTALL_DIR")/$member" ;;
+    esac
+    cmp -s "$reference/$member" "$target" || fail "$member not installed as $target (missing or different)"
+  done < <(archive_members)
+  step "all $(archive_members | wc -l) members installed"
+}
+
+# expected_log_entries: the destination's members in archive order, as log lines.
+expected_log_entries() {
+  archive_members | grep -vi '^SYSTEM/' | sed 's|/|\\|g; s|^|'"${INSTALL_DIR//\\/\\\\}"'\\|'
+}
+
+# log_header LANG: the first line of the uninstall log, UTF-8.
+log_header() {
+  if [ "$1" = ru ]; then
+    echo 'Удаление QZ for OpenMP|Удалить задачник QZ for OpenMP и связанные с ним компоненты?|Задачник QZ for OpenMP полностью удален.|Задачник QZ for OpenMP удален, за исключением следующих файлов:|'
+  else
+    echo 'Uninstall QZ for OpenMP|Do you want to uninstall QZ for OpenMP?|QZ for OpenMP is completely uninstalled.|QZ for OpenMP is uninstalled but the following files are not deleted:|'
+  fi
+}
+
+LOG_FILE() { host "$INSTALL_DIR\\UNINST\\$LOG_NAME"; }
+
+# expect_log EXPECTED_FILE: the uninstall log equals the file (UTF-8 lines),
+# written in Windows-1251 with CR LF after every line.
+expect_log() {
+  local log
+  log=$(LOG_FILE)
+  [ -f "$log" ] || fail "no uninstall log $log"
+  local lines crlf
+  lines=$(wc -l < "$log")
+  crlf=$(grep -c $'\r$' "$log" || true)
+  [ "$lines" = "$crlf" ] && [ "$(tail -c 2 "$log" | od -An -c | tr -d ' ')" = '\r\n' ] ||
+    fail "uninstall log lines do not all end with CR LF"
+  iconv -f CP1251 -t UTF-8 "$log" | tr -d '\r' > "$WORK/log.txt" || fail "uninstall log is not Windows-1251 text"
+  diff -u "$1" "$WORK/log.txt" >&2 || fail "uninstall log differs from the expected one (- expected, + written)"
+  step "uninstall log as expected ($lines lines)"
+}
+
+# windows_path HOST_PATH: the Windows path of a host path below the root.
+windows_path() {
+  local rest=${1#"$ROOT"/drive_}
+  local drive=${rest%%/*}
+  rest=${rest#*/}
+  printf '%s:\\%s' "${drive^^}" "${rest//\//\\}"
+}
+
+# The program group's folder: ProgramsDir\QZ for OpenMP, as the backend lays out
+# the Start menu (found on disk, since the user's folder name is the backend's).
+programs_group() {
+  find "$ROOT/drive_c/users" -type d -path '*/Start Menu/Programs/QZ for OpenMP' -print -quit 2>/dev/null || true
+}
+
+# expect_shortcut LNK_HOST_PATH: a shortcut that starts the uninstaller with the log.
+expect_shortcut() {
+  local lnk=$1 info
+  [ -f "$lnk" ] || fail "missing shortcut $lnk"
+  info=$(lnkinfo "$lnk" 2>&1) || fail "lnkinfo cannot read $lnk: $info"
+  field() { printf '%s\n' "$info" | sed -n "s/^[[:space:]]*$1[[:space:]]*: //p" | head -1; }
+  [ "$(field 'Local path')" = "$SYSTEM_DIR\\cleanrun.exe" ] || fail "$lnk: target $(field 'Local path')"
+  [ "$(field 'Working directory')" = "$SYSTEM_DIR" ] || fail "$lnk: working directory $(field 'Working directory')"
+  [ "$(field 'Command line arguments')" = "\"$INSTALL_DIR\\UNINST\\$LOG_NAME\"" ] ||
+    fail "$lnk: arguments $(field 'Command line arguments')"
+}
+
+# expect_finisher_started SWITCH: QZ4Setup.exe was started with exactly SWITCH
+# in the destination directory (natively the host path of it).
+expect_finisher_started() {
+  local record cwd=$INSTALL_DIR
+  record="$(host "$INSTALL_DIR")/QZ4Setup-started.txt"
+  [ "$BACKEND" = wine ] || cwd=$(host "$INSTALL_DIR")
+  for _ in $(seq 100); do [ -f "$record" ] && break; sleep 0.1; done
+  [ -f "$record" ] || fail "the finishing program was not started"
+  printf 'cwd: %s\narg: %s\n' "$cwd" "$1" | diff -u - "$record" >&2 ||
+    fail "finishing program started otherwise (- expected, + recorded)"
+}
+
+expect_finisher_not_started() {
+  sleep 0.3
+  [ ! -f "$(host "$INSTALL_DIR")/QZ4Setup-started.txt" ] || fail "the finishing program was started"
+}
+
+# expect_nothing_installed: a refused Install leaves the base product as it was.
+expect_nothing_installed() {
+  expect_no_file "$INSTALL_DIR\\UNINST"
+  expect_no_file "$INSTALL_DIR\\TEMP"
+  expect_no_file "$INSTALL_DIR\\omptasks.dat"
+  expect_no_file "$SYSTEM_DIR\\qz4omp.dll"
+  expect_finisher_not_started
+}
+
+archive_password() { sed -n 's/^QZ_ARCHIVE_PASSWORD:[A-Z]*=//p' "$BUILD/CMakeCache.txt"; }
+
+# repack_archive DIR: the data archive made again from the files below DIR,
+# as the sample product makes it (files only, sorted, encrypted).
+repack_archive() {
+  local password
+  password=$(archive_password)
+  rm -f "$SETUP_DIR/qzsetup.dat"
+  (cd "$1" && find . -type f | sed 's|^\./||' | LC_ALL=C sort |
+     zip -q -D -P "$password" -@ "$SETUP_DIR/qzsetup.dat") || fail "zip could not repack the archive"
+}
+
+# rename_member OLD NEW: renames a member in its local and central headers
+# (names of equal length), as a crafted archive would carry it.
+rename_member() {
+  [ ${#1} = ${#2} ] || fail "rename_member needs names of equal length"
+  OLD=$1 NEW=$2 perl -0777 -pi -e 's/\Q$ENV{OLD}\E/$ENV{NEW}/g' "$SETUP_DIR/qzsetup.dat"
+}
+
+# damage_member NAME: flips one byte in the middle of the member's encrypted
+# data, so that it fails its check (or its decompression) when extracted.
+damage_member() {
+  local info offset size
+  info=$(unzip -Zv "$SETUP_DIR/qzsetup.dat" | awk -v name="$1" '
+    $0 == "  " name { found = 1 }
+    found && /offset of local header/ { offset = $NF }
+    found && /compressed size:/ && !/uncompressed/ { print offset, $(NF - 1); found = 0 }')
+  read -r offset size <<< "$info"
+  [ -n "$size" ] || fail "no member $1 to damage"
+  OFFSET=$offset SIZE=$size perl -e '
+    open(my $f, "+<:raw", $ARGV[0]) or die "$ARGV[0]: $!";
+    seek($f, $ENV{OFFSET} + 26, 0); read($f, my $lengths, 4);
+    my ($name, $extra) = unpack("v v", $lengths);
+    my $at = $ENV{OFFSET} + 30 + $name + $extra + 12 + int(($ENV{SIZE} - 12) / 2);
+    seek($f, $at, 0); read($f, my $byte, 1);
+    seek($f, $at, 0); print $f chr(ord($byte) ^ 0x55); close($f);' "$SETUP_DIR/qzsetup.dat"
+}
+
+# snapshot_destination: remembers the destination's files before a run that
+# is to be undone.
+snapshot_destination() {
+  rm -rf "$WORK/before"
+  cp -a "$(host "$INSTALL_DIR")" "$WORK/before"
+}
+
+# expect_aborted: the run ended in the data-copy error and undid itself: every
+# file of the destination as before (replaced ones restored, placed ones
+# gone), the directories it made for members gone, the staging directory gone,
+# the uninstall directory left without a log, nothing started.
+expect_aborted() {
+  local dest member dir
+  dest=$(host "$INSTALL_DIR")
+  expect_dialog Error 'Data-copy error. It seems likely that the install application is not in the administrator mode or the qzsetup.dat file is corrupted. Installation will be terminated.'
+  diff <(cd "$WORK/before" && find . -type f | sort) <(cd "$dest" && find . -type f | sort) >&2 ||
+    fail "the destination's files differ from those before the run (< before, > after)"
+  (cd "$WORK/before" && find . -type f -print0) | while IFS= read -r -d '' member; do
+    cmp -s "$WORK/before/$member" "$dest/$member" || fail "$member was not restored"
+  done
+  archive_members | grep -vi '^SYSTEM/' | sed -n 's|/[^/]*$||p' | sort -u | while IFS= read -r dir; do
+    [ -d "$WORK/before/$dir" ] || [ ! -e "$dest/$dir" ] || fail "directory $dir made by the run was left"
+  done
+  expect_no_file "$INSTALL_DIR\\TEMP"
+  expect_dir "$INSTALL_DIR\\UNINST"
+  expect_no_file "$INSTALL_DIR\\UNINST\\$LOG_NAME"
+  [ -z "$(programs_group)" ] || fail "a program group was made"
+  expect_finisher_not_started
+}
