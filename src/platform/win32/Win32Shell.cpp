@@ -65,7 +65,9 @@ bool CreateShortcut(const std::string& target, const std::string& arguments, con
 bool StartProgram(const std::string& file, const std::string& parameters, const std::string& dir, ShowMode mode) {
     SHELLEXECUTEINFOA info{};
     info.cbSize = sizeof info;
-    info.fMask = SEE_MASK_NOCLOSEPROCESS;
+    // Failures are reported to the caller; the shell must not put up its own
+    // error box, which would block an unattended run.
+    info.fMask = SEE_MASK_NOCLOSEPROCESS | SEE_MASK_FLAG_NO_UI;
     info.lpFile = file.c_str();
     info.lpParameters = parameters.c_str();
     info.lpDirectory = dir.c_str();
