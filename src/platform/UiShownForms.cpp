@@ -18,8 +18,10 @@ struct ShownForm {
 
 // Never destroyed: the forms it describes belong to the application object,
 // which may outlive other statics.
-std::map<const TForm*, ShownForm>& Shown() {
-    static auto* shown = new std::map<const TForm*, ShownForm>;
+// Keyed by the form's address as a control, so that a form can be forgotten
+// from the base destructor, when only its control part is left.
+std::map<const TControl*, ShownForm>& Shown() {
+    static auto* shown = new std::map<const TControl*, ShownForm>;
     return *shown;
 }
 
@@ -38,6 +40,6 @@ void NoteFormHidden(TForm& form) {
     Shown().erase(it);
 }
 
-void ForgetForm(const TForm& form) { Shown().erase(&form); }
+void ForgetForm(const TControl& form) { Shown().erase(&form); }
 
 }  // namespace qz

@@ -4,10 +4,12 @@
 #pragma once
 
 namespace qz {
+class TControl;
 class TForm;
 
 void NoteFormShown(TForm& form);
 void NoteFormHidden(TForm& form);
-void ForgetForm(const TForm& form);
+// Forgets a form being destroyed, without a transcript line.
+void ForgetForm(const TControl& form);
 
 }  // namespace qz

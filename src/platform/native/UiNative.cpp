@@ -25,7 +25,7 @@ void FocusControl(TControl&) {}
 void ProcessMessages() { native::FireDueTimers(); }
 
 void ControlDestroyed(TControl& control) {
-    if (control.Kind() == TControlKind::Form) ForgetForm(static_cast<const TForm&>(control));
+    if (control.Kind() == TControlKind::Form) ForgetForm(control);
 }
 
 void ShowForm(TForm& form) {

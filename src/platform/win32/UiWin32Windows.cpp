@@ -271,13 +271,13 @@ bool ContainerMessage(HWND window, TWinContainer& container, UINT message, WPARA
     }
 }
 
-std::set<TForm*>& ActivatedThisShow() {
-    static auto* forms = new std::set<TForm*>;
+std::set<const TControl*>& ActivatedThisShow() {
+    static auto* forms = new std::set<const TControl*>;
     return *forms;
 }
 
-std::map<TForm*, HWND>& SavedFocus() {
-    static auto* focus = new std::map<TForm*, HWND>;
+std::map<const TControl*, HWND>& SavedFocus() {
+    static auto* focus = new std::map<const TControl*, HWND>;
     return *focus;
 }
 
@@ -633,10 +633,11 @@ void ControlChanged(TControl& control, UiChange what) {
 }
 
 void ControlDestroyed(TControl& control) {
+    // Called from the base destructor: the form part is gone, so forms are
+    // forgotten by their address as controls.
     if (control.Kind() == TControlKind::Form) {
-        auto& form = static_cast<TForm&>(control);
-        ActivatedThisShow().erase(&form);
-        SavedFocus().erase(&form);
+        ActivatedThisShow().erase(&control);
+        SavedFocus().erase(&control);
     }
     if (HWND window = WindowOf(control)) {
         SetWindowLongPtrA(window, GWLP_USERDATA, 0);
