@@ -162,6 +162,22 @@ inline void Store64(uint8_t* p, uint64_t v) {
     }
 }
 
+// Copies len bytes (len > 0) from src to dst eight at a time, src lying at
+// least eight bytes before dst or anywhere after it (each word is read before
+// a store can reach it). The up to 7 bytes stored past dst + len are saved
+// before and put back after: they are older window data.
+inline void CopyWords(uint8_t* dst, const uint8_t* src, unsigned len) {
+    uint8_t* const end = dst + len;
+    uint64_t kept;
+    std::memcpy(&kept, end, 8);
+    do {
+        std::memcpy(dst, src, 8);
+        dst += 8;
+        src += 8;
+    } while (dst < end);
+    std::memcpy(end, &kept, 8);
+}
+
 // The fast copy, for a match that lies wholly before w and ends at least 8
 // bytes before the end of the work area. It moves eight bytes at a time and
 // may run up to 7 bytes past the match's end; the window bytes there (older
@@ -177,16 +193,13 @@ inline void FastWindowCopy(uint8_t* window, unsigned w, unsigned len, unsigned d
         while (dst < end);
         return;
     }
+    if (dist >= 8) [[likely]] {
+        CopyWords(dst, dst - dist, len);
+        return;
+    }
     uint64_t kept;
     std::memcpy(&kept, end, 8);
-    if (dist >= 8) [[likely]] {
-        do {
-            std::memcpy(dst, dst - dist, 8);
-            dst += 8;
-        } while (dst < end);
-    } else {
-        RepeatPattern(dst, len, dist);
-    }
+    RepeatPattern(dst, len, dist);
     std::memcpy(end, &kept, 8);
 }
 

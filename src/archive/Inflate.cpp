@@ -322,6 +322,11 @@ private:
             if (distance <= w) [[likely]] {
                 FastWindowCopy(window, w, len, distance);
                 w += len;
+            } else if (len <= distance - w) {
+                // From the older part of the window, ahead of w and not
+                // crossing its end (read at most 7 bytes past it).
+                CopyWords(window + w, window + (w + Window - distance), len);
+                w += len;
             } else {
                 w = WrappingCopy(w, len, distance);
             }
