@@ -239,10 +239,11 @@ private:
 
     // The fast loop: runs while at least 16 input bytes (two refills) and a
     // whole match plus two literals of window room remain, so that neither
-    // needs checking inside. Every step ends with a refill and the lookup of
-    // the next code's first-level entry, so that this lookup overlaps the copy
-    // of a match. Gives OpEndOfBlock, OpInvalid, or -1 when it reached the
-    // edge of its region.
+    // needs checking inside; w stays below the window's end, which only the
+    // careful step reaches and flushes. Every step ends with a refill and the
+    // lookup of the next code's first-level entry, so that this lookup
+    // overlaps the copy of a match. Gives OpEndOfBlock, OpInvalid, or -1 when
+    // it reached the edge of its region.
     int FastCodes(const TDecodeTable& lit, const TDecodeTable& dist) {
         in_.BeginFast();
         if (!in_.FastInput(16)) return -1;
@@ -258,7 +259,7 @@ private:
         Refill(b);
         TDecodeEntry e = L[b.bits & litMask];
         // Each pass starts with at least 56 bits and e the next code's entry.
-        while (b.in <= inLimit && w <= Window - MaxMatch - 2) {
+        while (b.in <= inLimit && w < Window - MaxMatch - 2) {
             if (e.Op == OpLiteral) {
                 // Up to three literals per refill (at most 45 of its 56 bits).
                 Drop(b, e.Bits);
@@ -322,9 +323,11 @@ private:
             if (distance <= w) [[likely]] {
                 FastWindowCopy(window, w, len, distance);
                 w += len;
-            } else if (len <= distance - w) {
-                // From the older part of the window, ahead of w and not
-                // crossing its end (read at most 7 bytes past it).
+            } else if (len < distance - w) {
+                // From the older part of the window, ahead of w and ending
+                // before the window's end (read at most 7 bytes past it). A
+                // copy that would fill the window goes the careful way, which
+                // flushes it.
                 CopyWords(window + w, window + (w + Window - distance), len);
                 w += len;
             } else {
