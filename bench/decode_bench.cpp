@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "DetachedHost.h"
 #include "ZipDirectoryReader.h"
 #include "archive/Crc32.h"
 #include "archive/ExtractState.h"
@@ -21,35 +22,10 @@ namespace {
 
 using test::Bytes;
 
-// A host with nothing attached: one member, no events.
-class TBenchHost : public TExtractHost {
+// A host with nothing attached, decoding deflate unless told otherwise.
+class TBenchHost : public test::TDetachedHost {
 public:
-    uint16_t Flags = 0, Method = 8;
-    int32_t Compressed = 0, Uncompressed = 0;
-    uint32_t Running = 0;
-    int64_t Done = 0;
-    TCipherKeys Keys;
-    bool Cancel = false;
-    uint16_t MemberFlags() override { return Flags; }
-    uint16_t MemberCompressionMethod() override { return Method; }
-    int32_t& MemberCompressedSize() override { return Compressed; }
-    int32_t MemberUncompressedSize() override { return Uncompressed; }
-    uint32_t MemberCrc32() override { return 0; }
-    uint32_t MemberDateTime() override { return 0; }
-    uint32_t& RunningCrc() override { return Running; }
-    int64_t& TotalDone() override { return Done; }
-    int64_t TotalBytes() override { return Uncompressed; }
-    TCipherKeys& CipherKeys() override { return Keys; }
-    bool DoProcessMessages() override { return false; }
-    void ProcessMessages() override {}
-    bool& CancelRequested() override { return Cancel; }
-    bool CanContinueOnNextVolume() override { return false; }
-    TStream* OpenNextVolume() override { return nullptr; }
-    bool HasFilePercentDone() override { return false; }
-    void FilePercentDone(int) override {}
-    bool HasTotalPercentDone() override { return false; }
-    void TotalPercentDone(int) override {}
-    void ShowMessage(const std::string&, const std::string&) override {}
+    TBenchHost() { Method = 8; }
 };
 
 // Sample data: "text" (words with repeats, as source code or documents) or
