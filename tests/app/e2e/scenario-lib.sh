@@ -28,7 +28,9 @@ new_machine() {
   local backend_options=()
   SETUP_DIR="$WORK/setup"
   if [ "$BACKEND" = wine ]; then
-    ROOT="$WORK/../wineprefix" SETUP_NAME=qzsetup.exe
+    # The prefix of the run's environment (CI boots one for the whole Windows
+    # build), else one of the scenarios' own.
+    ROOT=${WINEPREFIX:-$WORK/../wineprefix} SETUP_NAME=qzsetup.exe
     backend_options=(--wine --name "$SETUP_NAME")
   else
     ROOT="$WORK/machine" SETUP_NAME=qzsetup
@@ -59,8 +61,7 @@ run_setup() {
   local run=(env LC_ALL="$lang" LANG="$lang" LC_MESSAGES="$lang")
   if [ "$BACKEND" = wine ]; then
     run+=(WINEPREFIX="$ROOT" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
-          QZ_ANSWERS="$(WINEPREFIX="$ROOT" winepath -w "$WORK/answers.txt" 2>/dev/null)"
-          QZ_TRANSCRIPT="$(WINEPREFIX="$ROOT" winepath -w "$TRANSCRIPT" 2>/dev/null)")
+          QZ_ANSWERS="$(unix_file_path "$WORK/answers.txt")" QZ_TRANSCRIPT="$(unix_file_path "$TRANSCRIPT")")
     [ -n "${DISPLAY:-}" ] || run=(xvfb-run -a "${run[@]}")
     run+=(timeout 120 wine "$SETUP_DIR/$SETUP_NAME")
   else
@@ -73,6 +74,19 @@ run_setup() {
   [ $STATUS != 124 ] || fail "qzsetup did not end in time; transcript: $(cat "$TRANSCRIPT" 2>/dev/null)"
   step "qzsetup ended with status $STATUS"
   [ $STATUS != 3 ] || { cat "$WORK/output.txt" >&2; fail "the answer script failed"; }
+}
+
+# unix_file_path HOST_PATH: the path under Wine of a host file outside the
+# prefix (drive Z: is the host's root), without starting Wine for it.
+unix_file_path() {
+  local path
+  path=$(realpath -m "$1")
+  printf 'Z:%s' "${path//\//\\}"
+}
+
+# wine_run PROGRAM [ARGS...]: a Windows program in the scenarios' prefix.
+wine_run() {
+  WINEPREFIX="$ROOT" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml=" wine "$@"
 }
 
 show_transcript() { sed 's/^/    /' "$TRANSCRIPT" >&2; }

@@ -89,6 +89,18 @@ scenario_refuse_base_missing_ru() {
   expect_nothing_installed
 }
 
+# A destination below a file can be neither found nor created: the base
+# product is missing there, Install refuses and creates nothing.
+scenario_refuse_uncreatable_destination() {
+  new_machine --autorun --config-line 'InstallDir=C:\Program Files\QZ4\results.dat\QZ4'
+  answer "OK	You need previously install" "${EXIT_EN[@]}"
+  run_setup
+  expect_dialog Error "$MSG_BASE_MISSING_EN"
+  expect_no_file "$INSTALL_DIR\\results.dat\\QZ4"
+  [ -f "$(host "$INSTALL_DIR\\results.dat")" ] || fail "the file in the destination's path was changed"
+  expect_nothing_installed
+}
+
 scenario_refuse_read_only() {
   new_machine --autorun
   local dest
@@ -268,13 +280,14 @@ scenario_abort_unsafe_member_names() {
 # final message lists it among the problems; the finishing program is not run.
 scenario_locked_file_retry_ignore() {
   [ "$BACKEND" = wine ] || fail "this scenario needs the Windows build under Wine"
-  local held="$INSTALL_DIR\\LIB\\QZ4_.txt" holder="$WORK/holder.exe" stop="$WORK/stop"
-  x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -s -static -Wall -Wextra -o "$holder" \
-    "$TOP/tools/sample/holder.cpp" || fail "cannot build the holder program"
+  local held="$INSTALL_DIR\\LIB\\QZ4_.txt" holder="$BUILD/sample-product/holder.exe" stop="$WORK/stop"
   new_machine --autorun
+  if [ ! "$holder" -nt "$TOP/tools/sample/holder.cpp" ]; then
+    x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -s -static -Wall -Wextra -o "$holder" \
+      "$TOP/tools/sample/holder.cpp" || fail "cannot build the holder program"
+  fi
   cp "$(host "$held")" "$WORK/held-before"
-  WINEPREFIX="$ROOT" WINEDEBUG=-all wine "$holder" "$held" "$(WINEPREFIX="$ROOT" winepath -w "$stop" 2>/dev/null)" \
-    > "$WORK/holder.out" 2>&1 &
+  wine_run "$holder" "$held" "$(unix_file_path "$stop")" > "$WORK/holder.out" 2>&1 &
   local holder_pid=$!
   for _ in $(seq 300); do grep -q holding "$WORK/holder.out" && break; sleep 0.1; done
   grep -q holding "$WORK/holder.out" || fail "the holder program did not open $held: $(cat "$WORK/holder.out")"
@@ -292,4 +305,42 @@ scenario_locked_file_retry_ignore() {
   expect_file "$INSTALL_DIR\\omptasks.dat"
   ! grep -qiF 'LIB\QZ4_.txt' "$(LOG_FILE)" || fail "the file not updated is in the uninstall log"
   expect_finisher_not_started
+}
+
+# A definition with one file association (the test program
+# qzsetup_with_association; under Wine only): the extension's key names the
+# file class, whose keys give the description, the icon and the Open command.
+scenario_file_association() {
+  [ "$BACKEND" = wine ] || fail "this scenario needs the Windows build under Wine"
+  PROGRAM=${QZ_E2E_ASSOCIATION_PROGRAM:?QZ_E2E_ASSOCIATION_PROGRAM not set}
+  new_machine --autorun
+  wine_run reg delete 'HKCR\.qzt' /f >/dev/null 2>&1 || true
+  wine_run reg delete 'HKCR\qzt' /f >/dev/null 2>&1 || true
+  answer "$OK_EN"
+  run_setup
+  expect_status 0
+  expect_dialog Information "$MSG_INSTALLED_EN$MSG_SHORTCUTS_EN$MSG_FINISH_EN"
+  expect_complete_install en -len
+  local demo="$INSTALL_DIR\\QZ4Demo.exe"
+  {
+    wine_run reg query 'HKCR\.qzt' /ve
+    wine_run reg query 'HKCR\qzt' /s
+  } 2>/dev/null | tr -d '\r' | sed '/^$/d' > "$WORK/registry.txt" || true
+  cat > "$WORK/expected-registry.txt" <<EOT
+HKEY_CLASSES_ROOT\\.qzt
+    (Default)    REG_SZ    qzt
+HKEY_CLASSES_ROOT\\qzt
+    (Default)    REG_SZ    QZ task
+HKEY_CLASSES_ROOT\\qzt\\DefaultIcon
+    (Default)    REG_SZ    $demo,1
+HKEY_CLASSES_ROOT\\qzt\\Shell
+    (Default)    REG_SZ    Open
+HKEY_CLASSES_ROOT\\qzt\\Shell\\Open
+    (Default)    REG_SZ    Open
+HKEY_CLASSES_ROOT\\qzt\\Shell\\Open\\command
+    (Default)    REG_SZ    "$demo" "%1"
+EOT
+  diff -u "$WORK/expected-registry.txt" "$WORK/registry.txt" >&2 ||
+    fail "the association's registry entries differ (- expected, + read back by reg query)"
+  step "association registered"
 }
