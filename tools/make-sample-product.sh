@@ -87,10 +87,12 @@ make_recorder() {
     cat > "$work/recorder.exe" <<'EOF'
 #!/bin/sh
 # Stand-in program of the sample product: records its working directory and
-# arguments in <name>-started.txt beside itself, then ends.
+# arguments in <name>-started.txt beside itself (written whole: under another
+# name first), then ends.
 name=$(basename -- "$0")
 out="$(dirname -- "$0")/${name%.*}-started.txt"
-{ printf 'cwd: %s\n' "$(pwd -P)"; for a in "$@"; do printf 'arg: %s\n' "$a"; done; } > "$out"
+{ printf 'cwd: %s\n' "$(pwd -P)"; for a in "$@"; do printf 'arg: %s\n' "$a"; done; } > "$out.partial"
+mv -f -- "$out.partial" "$out"
 EOF
     chmod +x "$work/recorder.exe"
   fi

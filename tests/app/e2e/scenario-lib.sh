@@ -68,7 +68,16 @@ run_setup() {
     run+=(QZ_MACHINE_ROOT="$ROOT" QZ_ANSWERS="$WORK/answers.txt" QZ_TRANSCRIPT="$TRANSCRIPT"
           timeout 60 "$SETUP_DIR/$SETUP_NAME")
   fi
-  "${run[@]}" > "$WORK/output.txt" 2>&1 || STATUS=$?
+  if [ "$BACKEND" = wine ]; then
+    "${run[@]}" > "$WORK/output.txt" 2>&1 || STATUS=$?
+  else
+    # Programs it starts inherit its output: reading that to its end waits
+    # for them as well.
+    set +e
+    "${run[@]}" 2>&1 | cat > "$WORK/output.txt"
+    STATUS=${PIPESTATUS[0]}
+    set -e
+  fi
   # A Windows program left hanging would keep the shared prefix busy.
   [ "$BACKEND" != wine ] || [ $STATUS != 124 ] || WINEPREFIX="$ROOT" wineserver -k 2>/dev/null || true
   [ $STATUS != 124 ] || fail "qzsetup did not end in time; transcript: $(cat "$TRANSCRIPT" 2>/dev/null)"
@@ -204,14 +213,20 @@ expect_finisher_started() {
   local record cwd=$INSTALL_DIR
   record="$(host "$INSTALL_DIR")/QZ4Setup-started.txt"
   [ "$BACKEND" = wine ] || cwd=$(host "$INSTALL_DIR")
-  for _ in $(seq 100); do [ -f "$record" ] && break; sleep 0.1; done
+  # Under Wine the program may still be starting when qzsetup has ended.
+  for _ in $(seq 300); do [ -f "$record" ] && break; sleep 0.1; done
   [ -f "$record" ] || fail "the finishing program was not started"
   printf 'cwd: %s\narg: %s\n' "$cwd" "$1" | diff -u - "$record" >&2 ||
     fail "finishing program started otherwise (- expected, + recorded)"
 }
 
+# expect_finisher_not_started: once every program the run started has ended
+# (natively run_setup waited for them; under Wine the prefix's server ends
+# with its last program), there is no record of the finishing program.
 expect_finisher_not_started() {
-  sleep 0.3
+  if [ "$BACKEND" = wine ]; then
+    WINEPREFIX="$ROOT" timeout 60 wineserver -w || fail "programs under Wine did not end in time"
+  fi
   [ ! -f "$(host "$INSTALL_DIR")/QZ4Setup-started.txt" ] || fail "the finishing program was started"
 }
 

@@ -161,6 +161,7 @@ scenario_system_file_rules() {
   cmp -s "$WORK/reference/SYSTEM/qz4.dll" "$sys/qz4.dll" || fail "the newer qz4.dll was not replaced"
   [ "$(cat "$sys/qz4omp.dll")" = $'same date qz4omp.dll\r' ] || fail "qz4omp.dll of the same date was replaced"
   ! grep -qiF 'windows\system32' "$(LOG_FILE)" || fail "a system file is in the uninstall log"
+  expect_finisher_started -len
 }
 
 # A second install into the same destination merges the log: the header
@@ -179,6 +180,7 @@ scenario_second_install_merges_log() {
     printf '%s\r\n' 'C:\Program Files\QZ4\LIB\OLDTASKS.DAT'
   } > "$WORK/edited.log"
   cp "$WORK/edited.log" "$log"
+  expect_finisher_started -len
   rm "$(host "$INSTALL_DIR")/QZ4Setup-started.txt"
   answer $LANGUAGE_RU "$OK_RU"
   run_setup $RU
@@ -214,13 +216,15 @@ scenario_missing_uninstaller() {
   local group
   group=$(programs_group)
   [ -f "$group/QZ for OpenMP Uninstall.lnk" ] || fail "the first install made no Start-menu shortcut"
-  rm "$(host "$SYSTEM_DIR")/cleanrun.exe"
+  expect_finisher_started -len
+  rm "$(host "$INSTALL_DIR")/QZ4Setup-started.txt" "$(host "$SYSTEM_DIR")/cleanrun.exe"
   answer "$OK_EN"
   run_setup
   expect_status 0
   expect_dialog Information "$MSG_INSTALLED_EN$MSG_SHORTCUTS_EN$MSG_FINISH_EN"
   expect_no_file "$INSTALL_DIR\\UNINST\\QZforOpenMPUninstall.lnk"
   [ ! -e "$group/QZ for OpenMP Uninstall.lnk" ] || fail "the Start-menu shortcut was left"
+  expect_finisher_started -len
 }
 
 # Top-level archive directories named in [ExcludeDir] are not installed.
@@ -234,6 +238,7 @@ scenario_exclude_dir() {
   expect_file "$INSTALL_DIR\\DELPHI7\\ompenv.pas"
   ! grep -qi 'VCNET7' "$(LOG_FILE)" || fail "excluded files are in the uninstall log"
   expect_no_file "$INSTALL_DIR\\TEMP"
+  expect_finisher_started -len
 }
 
 # A member that fails its check (stored data: CRC) or its decompression
@@ -289,6 +294,8 @@ scenario_locked_file_retry_ignore() {
   cp "$(host "$held")" "$WORK/held-before"
   wine_run "$holder" "$held" "$(unix_file_path "$stop")" > "$WORK/holder.out" 2>&1 &
   local holder_pid=$!
+  # The holder ends with the scenario, also when a check fails.
+  trap 'touch "'"$stop"'"' EXIT
   for _ in $(seq 300); do grep -q holding "$WORK/holder.out" && break; sleep 0.1; done
   grep -q holding "$WORK/holder.out" || fail "the holder program did not open $held: $(cat "$WORK/holder.out")"
   local retry="Could not update the \"$held\" file. It seems likely that the file is used by one of the executing applications. Close all applications, except the install program, and press the \"Repeat\" button. If file updating fails again, press the \"Next\" button."
