@@ -98,6 +98,31 @@ wine_run() {
   WINEPREFIX="$ROOT" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml=" wine "$@"
 }
 
+# registry_defaults KEY: "KEY<TAB>default value" for the key and every key
+# below it, sorted by key; read back by Wine's reg, natively from the machine
+# root's registry file.
+registry_defaults() {
+  if [ "$BACKEND" = wine ]; then
+    wine_run reg query "$1" /s 2>/dev/null | tr -d '\r' | awk '
+      /^HKEY_/ { key = $0 }
+      sub(/^    \(Default\)    REG_SZ    /, "") { print key "\t" $0 }'
+  else
+    [ ! -f "$ROOT/registry.reg" ] || tr -d '\r' < "$ROOT/registry.reg" | KEY=$1 awk '
+      /^\[/ { key = substr($0, 2, length($0) - 2); next }
+      /^@="/ && (key == ENVIRON["KEY"] || index(key, ENVIRON["KEY"] "\\") == 1) {
+        value = substr($0, 4, length($0) - 4)
+        gsub(/\\\\/, "\001", value); gsub(/\\"/, "\"", value); gsub(/\001/, "\\", value)
+        print key "\t" value
+      }'
+  fi | LC_ALL=C sort
+}
+
+# delete_registry_key KEY: the key and all below it gone (a trace of an
+# earlier scenario in the shared Wine prefix; a native machine starts empty).
+delete_registry_key() {
+  [ "$BACKEND" != wine ] || wine_run reg delete "$1" /f >/dev/null 2>&1 || true
+}
+
 show_transcript() { sed 's/^/    /' "$TRANSCRIPT" >&2; }
 
 # expect_dialog CAPTION TEXT: the run showed a dialog with exactly this caption

@@ -315,39 +315,32 @@ scenario_locked_file_retry_ignore() {
 }
 
 # A definition with one file association (the test program
-# qzsetup_with_association; under Wine only): the extension's key names the
-# file class, whose keys give the description, the icon and the Open command.
+# qzsetup_with_association): the extension's key names the file class, whose
+# keys give the description, the icon and the Open command.
 scenario_file_association() {
-  [ "$BACKEND" = wine ] || fail "this scenario needs the Windows build under Wine"
   PROGRAM=${QZ_E2E_ASSOCIATION_PROGRAM:?QZ_E2E_ASSOCIATION_PROGRAM not set}
   new_machine --autorun
-  wine_run reg delete 'HKCR\.qzt' /f >/dev/null 2>&1 || true
-  wine_run reg delete 'HKCR\qzt' /f >/dev/null 2>&1 || true
+  delete_registry_key 'HKEY_CLASSES_ROOT\.qzt'
+  delete_registry_key 'HKEY_CLASSES_ROOT\qzt'
   answer "$OK_EN"
   run_setup
   expect_status 0
   expect_dialog Information "$MSG_INSTALLED_EN$MSG_SHORTCUTS_EN$MSG_FINISH_EN"
   expect_complete_install en -len
-  local demo="$INSTALL_DIR\\QZ4Demo.exe"
+  local demo="$INSTALL_DIR\\QZ4Demo.exe" root='HKEY_CLASSES_ROOT'
   {
-    wine_run reg query 'HKCR\.qzt' /ve
-    wine_run reg query 'HKCR\qzt' /s
-  } 2>/dev/null | tr -d '\r' | sed '/^$/d' > "$WORK/registry.txt" || true
+    registry_defaults "$root\\.qzt"
+    registry_defaults "$root\\qzt"
+  } > "$WORK/registry.txt"
   cat > "$WORK/expected-registry.txt" <<EOT
-HKEY_CLASSES_ROOT\\.qzt
-    (Default)    REG_SZ    qzt
-HKEY_CLASSES_ROOT\\qzt
-    (Default)    REG_SZ    QZ task
-HKEY_CLASSES_ROOT\\qzt\\DefaultIcon
-    (Default)    REG_SZ    $demo,1
-HKEY_CLASSES_ROOT\\qzt\\Shell
-    (Default)    REG_SZ    Open
-HKEY_CLASSES_ROOT\\qzt\\Shell\\Open
-    (Default)    REG_SZ    Open
-HKEY_CLASSES_ROOT\\qzt\\Shell\\Open\\command
-    (Default)    REG_SZ    "$demo" "%1"
+$root\\.qzt	qzt
+$root\\qzt	QZ task
+$root\\qzt\\DefaultIcon	$demo,1
+$root\\qzt\\Shell	Open
+$root\\qzt\\Shell\\Open	Open
+$root\\qzt\\Shell\\Open\\command	"$demo" "%1"
 EOT
   diff -u "$WORK/expected-registry.txt" "$WORK/registry.txt" >&2 ||
-    fail "the association's registry entries differ (- expected, + read back by reg query)"
+    fail "the association's registry entries differ (- expected, + read back)"
   step "association registered"
 }
