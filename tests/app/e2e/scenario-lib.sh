@@ -43,6 +43,14 @@ new_machine() {
     --build "$BUILD" --setup "$PROGRAM" "$@" >/dev/null || fail "could not make the sample product"
 }
 
+# leave_machine: after a passed scenario the shared Wine prefix is left
+# without the product's traces, for the tests that run in it next (a failed
+# scenario leaves them to be looked at; the next one resets them anyway).
+leave_machine() {
+  [ "$BACKEND" = wine ] || return 0
+  "$TOP/tools/make-sample-product.sh" "$ROOT" "$SETUP_DIR" --clean || fail "could not clean the prefix $ROOT"
+}
+
 # answer STEP...: the steps of the answer file for the next run (one per line;
 # "Button<TAB>beginning of the text" checks the dialog's text as well).
 ANSWERS=()

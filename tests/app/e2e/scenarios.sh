@@ -343,4 +343,6 @@ EOT
   diff -u "$WORK/expected-registry.txt" "$WORK/registry.txt" >&2 ||
     fail "the association's registry entries differ (- expected, + read back)"
   step "association registered"
+  delete_registry_key "$root\\.qzt"
+  delete_registry_key "$root\\qzt"
 }
