@@ -3,8 +3,8 @@
 # fixed corpus of about 200 MB (text, binaries, random and repetitive data,
 # many small files, one 100 MB file), zipped by Info-ZIP zip: deflate -6,
 # stored, encrypted (-P) and the single large member. Prints hyperfine's
-# results, each tool's time as a ratio to unzip's on the same archive, and
-# peak RSS (/usr/bin/time -v).
+# median times, each tool's median per-round ratio to unzip's time on the
+# same archive, and peak RSS (/usr/bin/time -v).
 #   tools/bench-extract.sh [RUNS]      (QZUNZIP=path overrides the build's tool)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -62,21 +62,33 @@ commands() {  # commands ARCHIVE
 tools=(unzip 7z bsdtar)
 [ -x "$qzunzip" ] && tools=(qzunzip "${tools[@]}") || echo "qzunzip not built ($qzunzip): measuring the others only"
 
-{ printf '%-10s' archive; for t in "${tools[@]}"; do printf '%12s' "$t"; done; echo; } > "$data/ratios.txt"
+# Each round runs every tool once on the archive, in one hyperfine call (after
+# one warm-up round), so that each tool's time pairs with unzip's of the same
+# round; the ratio quoted is the median of those per-round ratios, which holds
+# when the machine's speed drifts between rounds.
+header() { printf '%-10s' "$1"; for t in "${tools[@]}"; do printf '%12s' "$t"; done; echo; }
+header archive > "$data/ratios.txt"
+header archive > "$data/medians.txt"
 for a in "${archives[@]}"; do
   commands "$a"
   args=()
   for t in "${tools[@]}"; do args+=(-n "$t" "${cmd[$t]} >/dev/null"); done
   echo "== $a.zip ($(du -m "$data/$a.zip" | cut -f1) MB)"
-  hyperfine --warmup 1 --runs "$runs" --prepare "rm -rf $out && mkdir -p $out" \
-            --export-json "$data/$a.json" "${args[@]}"
-  unzip_median=$(jq '.results[] | select(.command=="unzip") | .median' "$data/$a.json")
-  line=$(printf '%-10s' "$a")
-  for t in "${tools[@]}"; do
-    m=$(jq --arg t "$t" '.results[] | select(.command==$t) | .median' "$data/$a.json")
-    line+=$(awk -v m="$m" -v u="$unzip_median" 'BEGIN { printf "%12.2f", m / u }')
+  for round in $(seq 0 "$runs"); do
+    hyperfine --style none --runs 1 --prepare "rm -rf $out && mkdir -p $out" \
+              --export-json "$data/$a.$round.json" "${args[@]}" >/dev/null
   done
-  echo "$line" >> "$data/ratios.txt"
+  # Round 0 was the warm-up; per round, each tool's time and its ratio to unzip's.
+  jq -s --argjson first 1 '[.[$first:][] | [.results[] | {(.command): .mean}] | add]' \
+     $(for round in $(seq 0 "$runs"); do echo "$data/$a.$round.json"; done) > "$data/$a.rounds.json"
+  ratios=$(printf '%-10s' "$a"); medians=$(printf '%-10s' "$a")
+  for t in "${tools[@]}"; do
+    ratios+=$(jq -r --arg t "$t" '[.[] | .[$t] / .unzip] | sort | .[length / 2 | floor]' "$data/$a.rounds.json" | awk '{ printf "%12.2f", $1 }')
+    medians+=$(jq -r --arg t "$t" '[.[] | .[$t]] | sort | .[length / 2 | floor]' "$data/$a.rounds.json" | awk '{ printf "%12.2f", $1 }')
+  done
+  echo "$ratios" >> "$data/ratios.txt"
+  echo "$medians" >> "$data/medians.txt"
+  echo "$medians"
 done
 
 echo; echo "== peak RSS (MB)"
@@ -92,4 +104,5 @@ for a in "${archives[@]}"; do
   echo "$line"
 done
 rm -rf "$out"
-echo; echo "== time ratios to unzip (median of $runs runs)"; cat "$data/ratios.txt"
+echo; echo "== median seconds ($runs rounds)"; cat "$data/medians.txt"
+echo; echo "== time ratios to unzip (median of the $runs per-round ratios)"; cat "$data/ratios.txt"

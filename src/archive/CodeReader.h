@@ -142,35 +142,64 @@ inline void Store64(uint8_t* p, uint64_t v) {
     std::memcpy(p, &v, 8);
 }
 
-// The fast copy, for a match that lies wholly before w and ends at least 8
-// bytes before the end of the work area. It moves eight bytes at a time and
-// may run up to 7 bytes past the match's end; the window bytes there (older
-// data that later copies may still need) are saved before and put back after.
-inline void FastWindowCopy(uint8_t* window, unsigned w, unsigned len, unsigned dist) {
-    uint8_t* dst = window + w;
+// A long copy at a distance below 8: the pattern of dist bytes is built up in
+// a register to eight bytes, stored, and turned for each next eight (the word
+// eight bytes on starts 8 mod dist bytes into the pattern). Writes up to 7
+// bytes past the copy's end, like FastWindowCopy.
+[[gnu::noinline]] inline void RepeatPattern(uint8_t* dst, unsigned len, unsigned dist) {
+    uint8_t* const end = dst + len;
     if (dist == 1) {
         std::memset(dst, dst[-1], len);
         return;
     }
+    uint64_t word = TCodeReader::Load64(dst - dist) & ((uint64_t{1} << (8 * dist)) - 1);
+    for (unsigned n = dist; n < 8; n *= 2) word |= word << (8 * n);
+    constexpr uint8_t EightModulo[8] = {0, 0, 0, 2, 0, 3, 2, 1};  // 8 % dist, without a division
+    const unsigned turn = EightModulo[dist];
+    for (; dst < end; dst += 8) {
+        Store64(dst, word);
+        word = (word >> (8 * turn)) | (word << (8 * (dist - turn)));
+    }
+}
+
+// Copies len bytes (len > 0) from src to dst eight at a time, src lying at
+// least eight bytes before dst or anywhere after it (each word is read before
+// a store can reach it). The up to 7 bytes stored past dst + len are saved
+// before and put back after: they are older window data.
+inline void CopyWords(uint8_t* dst, const uint8_t* src, unsigned len) {
     uint8_t* const end = dst + len;
     uint64_t kept;
     std::memcpy(&kept, end, 8);
-    if (dist < 8) {
-        // A short distance repeats a pattern of dist bytes: built up in a
-        // register to eight bytes, stored, and turned for each next eight
-        // (the word eight bytes on starts 8 mod dist bytes into the pattern).
-        uint64_t word = TCodeReader::Load64(dst - dist) & ((uint64_t{1} << (8 * dist)) - 1);
-        for (unsigned n = dist; n < 8; n *= 2) word |= word << (8 * n);
-        const unsigned turn = 8 % dist;
-        for (; dst < end; dst += 8) {
-            Store64(dst, word);
-            word = (word >> (8 * turn)) | (word << (8 * (dist - turn)));
-        }
-        std::memcpy(end, &kept, 8);
+    do {
+        std::memcpy(dst, src, 8);
+        dst += 8;
+        src += 8;
+    } while (dst < end);
+    std::memcpy(end, &kept, 8);
+}
+
+// The fast copy, for a match that lies wholly before w and ends at least 8
+// bytes before the end of the work area. It moves eight bytes at a time and
+// may run up to 7 bytes past the match's end; the window bytes there (older
+// data that later copies may still need) are saved before and put back after.
+// Short copies at distances below 8 (typical of binary records) go byte by
+// byte.
+inline void FastWindowCopy(uint8_t* window, unsigned w, unsigned len, unsigned dist) {
+    uint8_t* dst = window + w;
+    uint8_t* const end = dst + len;
+    if (dist < 8 && len <= 16) {
+        const uint8_t* src = dst - dist;
+        do *dst++ = *src++;
+        while (dst < end);
         return;
     }
-    const unsigned step = dist;
-    for (; dst < end; dst += 8) std::memcpy(dst, dst - step, 8);
+    if (dist >= 8) [[likely]] {
+        CopyWords(dst, dst - dist, len);
+        return;
+    }
+    uint64_t kept;
+    std::memcpy(&kept, end, 8);
+    RepeatPattern(dst, len, dist);
     std::memcpy(end, &kept, 8);
 }
 

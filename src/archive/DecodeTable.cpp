@@ -7,13 +7,18 @@ namespace qz {
 namespace {
 
 constexpr int MaxCodeBits = 16;
-constexpr int MaxRootBits = 10;
+constexpr int MaxRootBits = 11;
 constexpr int MaxSymbols = 320;
 
+// The low length bits of code in reverse order (length <= 16), by swapping
+// ever smaller halves of a 16-bit number.
 uint32_t Reverse(uint32_t code, int length) {
-    uint32_t r = 0;
-    for (int i = 0; i < length; ++i, code >>= 1) r = (r << 1) | (code & 1);
-    return r;
+    uint32_t r = code & 0xFFFF;
+    r = ((r & 0x00FF) << 8) | (r >> 8);
+    r = ((r & 0x0F0F) << 4) | ((r >> 4) & 0x0F0F);
+    r = ((r & 0x3333) << 2) | ((r >> 2) & 0x3333);
+    r = ((r & 0x5555) << 1) | ((r >> 1) & 0x5555);
+    return r >> (16 - length);
 }
 
 TDecodeEntry EntryFor(int symbol, int s, const uint16_t* bases, const uint8_t* extras, int bits) {
@@ -71,7 +76,7 @@ int BuildDecodeTable(const uint8_t* lengths, int n, int s, const uint16_t* bases
         uint32_t reversed[MaxSymbols];
         const uint32_t rootMask = (1u << width) - 1;
         uint8_t subBits[1u << MaxRootBits] = {};  // per first-level index: index bits of its sub-table
-        uint32_t subStart[1u << MaxRootBits] = {};
+        uint32_t subStart[1u << MaxRootBits];  // set where subBits is
         for (int i = 0; i < n; ++i) {
             const int len = lengths[i];
             if (!len) continue;
@@ -88,7 +93,13 @@ int BuildDecodeTable(const uint8_t* lengths, int n, int s, const uint16_t* bases
                 subStart[p] = static_cast<uint32_t>(size);
                 size += size_t{1} << subBits[p];
             }
-        table.Entries.assign(size, TDecodeEntry{OpInvalid, 0, 0});
+        // A complete code covers every slot, so only an incomplete one needs
+        // its unused slots marked invalid first (this saves rewriting the
+        // whole table for each block of a deflate stream).
+        if (left > 0)
+            table.Entries.assign(size, TDecodeEntry{OpInvalid, 0, 0});
+        else
+            table.Entries.resize(size);
         table.Width = width;
         TDecodeEntry* root = table.Entries.data();
         for (uint32_t p = 0; p <= rootMask; ++p)

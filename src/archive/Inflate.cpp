@@ -13,6 +13,10 @@ namespace {
 
 constexpr unsigned Window = TExtractState::WindowSize;
 constexpr unsigned MaxMatch = 258;
+// First-level table widths: wide enough that nearly every code of a typical
+// stream is found in one lookup.
+constexpr int LitWidth = 11;
+constexpr int DistWidth = 8;
 
 // Length symbols 257-287 and distance symbols 0-31 (RFC 1951 3.2.5); 286 and
 // 287, 30 and 31 are invalid.
@@ -104,8 +108,8 @@ private:
             std::memset(lengths + 256, 7, 24);
             std::memset(lengths + 280, 8, 8);
             std::memset(lengths + 288, 5, 30);
-            if (Build(lengths, 288, 257, LengthBase, LengthExtra, 7, fixedLit_) != Ok) return Bad;
-            const int r = Build(lengths + 288, 30, 0, DistBase, DistExtra, 5, fixedDist_);
+            if (Build(lengths, 288, 257, LengthBase, LengthExtra, LitWidth, fixedLit_) != Ok) return Bad;
+            const int r = Build(lengths + 288, 30, 0, DistBase, DistExtra, DistWidth, fixedDist_);
             if (r > 1) return r;
             fixedBuilt_ = true;
         }
@@ -154,8 +158,8 @@ private:
             std::memset(lengths + i, static_cast<int>(value), repeat);
             i += repeat;
         }
-        if ((r = Build(lengths, static_cast<int>(nlit), 257, LengthBase, LengthExtra, 9, lit_)) != Ok) return r;
-        if ((r = Build(lengths + nlit, static_cast<int>(ndist), 0, DistBase, DistExtra, 6, dist_)) != Ok) return r;
+        if ((r = Build(lengths, static_cast<int>(nlit), 257, LengthBase, LengthExtra, LitWidth, lit_)) != Ok) return r;
+        if ((r = Build(lengths + nlit, static_cast<int>(ndist), 0, DistBase, DistExtra, DistWidth, dist_)) != Ok) return r;
         return Codes(lit_, dist_);
     }
 
@@ -196,11 +200,50 @@ private:
         return 0;
     }
 
+    // A match that reaches back across the window's start: rare, so kept out
+    // of the fast loop (whose registers it would otherwise take).
+    [[gnu::noinline]] unsigned WrappingCopy(unsigned w, unsigned len, unsigned distance) {
+        WindowCopy(s_, w, len, distance, Window);
+        return w;
+    }
+
+    // The fast loop's bit buffer: at least 56 valid bits after a refill; the
+    // bits above those are the next input bits too, so a lookup made before a
+    // refill stays right. Plain values, so that they stay in registers.
+    struct TFastBits {
+        uint64_t bits;
+        unsigned count;
+        const uint8_t* in;
+    };
+    [[gnu::always_inline]] static inline void Refill(TFastBits& b) {
+        b.bits |= TCodeReader::Load64(b.in) << b.count;
+        b.in += (63 - b.count) >> 3;
+        b.count |= 56;
+    }
+    [[gnu::always_inline]] static inline void Drop(TFastBits& b, unsigned n) {
+        b.bits >>= n;
+        b.count -= n;
+    }
+    // A base plus the extra bits that follow its code.
+    [[gnu::always_inline]] static inline unsigned TakeWithExtra(TFastBits& b, TDecodeEntry e) {
+        const uint64_t saved = b.bits;
+        Drop(b, e.Bits + e.Op);
+        return e.Value + static_cast<unsigned>((saved >> e.Bits) & ((uint64_t{1} << e.Op) - 1));
+    }
+    // The sub-table entry a first-level link leads to.
+    [[gnu::always_inline]] static inline TDecodeEntry SubEntry(TFastBits& b, const TDecodeEntry* table,
+                                                               TDecodeEntry link) {
+        Drop(b, link.Bits);
+        return table[link.Value + (b.bits & ((uint64_t{1} << (link.Op - 16)) - 1))];
+    }
+
     // The fast loop: runs while at least 16 input bytes (two refills) and a
     // whole match plus two literals of window room remain, so that neither
-    // needs checking inside. The bit buffer, input and window positions live
-    // in locals (window stores could otherwise alias them). Gives OpEndOfBlock,
-    // OpInvalid, or -1 when it reached the edge of its region.
+    // needs checking inside; w stays below the window's end, which only the
+    // careful step reaches and flushes. Every step ends with a refill and the
+    // lookup of the next code's first-level entry, so that this lookup
+    // overlaps the copy of a match. Gives OpEndOfBlock, OpInvalid, or -1 when
+    // it reached the edge of its region.
     int FastCodes(const TDecodeTable& lit, const TDecodeTable& dist) {
         in_.BeginFast();
         if (!in_.FastInput(16)) return -1;
@@ -208,52 +251,45 @@ private:
         const TDecodeEntry* const D = dist.Entries.data();
         const uint64_t litMask = (uint64_t{1} << lit.Width) - 1;
         const uint64_t distMask = (uint64_t{1} << dist.Width) - 1;
-        uint64_t bits = in_.Bits;
-        unsigned count = in_.Count;
-        const uint8_t* in = in_.Position();
+        TFastBits b{in_.Bits, in_.Count, in_.Position()};
         const uint8_t* const inLimit = in_.End() - 16;
         uint8_t* const window = s_.WorkArea;
         unsigned w = w_;
-        const auto refill = [&] {
-            bits |= TCodeReader::Load64(in) << count;
-            in += (63 - count) >> 3;
-            count |= 56;
-        };
-        const auto drop = [&](unsigned n) {
-            bits >>= n;
-            count -= n;
-        };
         int result = -1;
-        while (in <= inLimit && w <= Window - MaxMatch - 2) {
-            refill();
-            TDecodeEntry e = L[bits & litMask];
+        Refill(b);
+        TDecodeEntry e = L[b.bits & litMask];
+        // Each pass starts with at least 56 bits and e the next code's entry.
+        while (b.in <= inLimit && w < Window - MaxMatch - 2) {
             if (e.Op == OpLiteral) {
                 // Up to three literals per refill (at most 45 of its 56 bits).
-                drop(e.Bits);
+                Drop(b, e.Bits);
                 window[w++] = static_cast<uint8_t>(e.Value);
-                e = L[bits & litMask];
+                e = L[b.bits & litMask];
                 if (e.Op == OpLiteral) {
-                    drop(e.Bits);
+                    Drop(b, e.Bits);
                     window[w++] = static_cast<uint8_t>(e.Value);
-                    e = L[bits & litMask];
+                    e = L[b.bits & litMask];
                     if (e.Op == OpLiteral) {
-                        drop(e.Bits);
+                        Drop(b, e.Bits);
                         window[w++] = static_cast<uint8_t>(e.Value);
+                        Refill(b);
+                        e = L[b.bits & litMask];
                         continue;
                     }
                 }
-                refill();
+                Refill(b);
             }
             if (e.Op > OpLiteral) {
                 if (e.Op == OpInvalid) {
                     result = OpInvalid;
                     break;
                 }
-                drop(e.Bits);
-                e = L[e.Value + (bits & ((uint64_t{1} << (e.Op - 16)) - 1))];
+                e = SubEntry(b, L, e);
                 if (e.Op == OpLiteral) {
-                    drop(e.Bits);
+                    Drop(b, e.Bits);
                     window[w++] = static_cast<uint8_t>(e.Value);
+                    Refill(b);
+                    e = L[b.bits & litMask];
                     continue;
                 }
                 if (e.Op == OpInvalid) {
@@ -262,41 +298,45 @@ private:
                 }
             }
             if (e.Op == OpEndOfBlock) {
-                drop(e.Bits);
+                Drop(b, e.Bits);
                 result = OpEndOfBlock;
                 break;
             }
-            // A length: its code and extra bits, then the distance's.
-            uint64_t saved = bits;
-            drop(e.Bits + e.Op);
-            const unsigned len = e.Value + static_cast<unsigned>((saved >> e.Bits) & ((uint64_t{1} << e.Op) - 1));
-            e = D[bits & distMask];
+            // A length (its code and extra bits, at most 20 bits), then the
+            // distance's (at most 28).
+            const unsigned len = TakeWithExtra(b, e);
+            e = D[b.bits & distMask];
             if (e.Op >= OpEndOfBlock) {
                 if (e.Op == OpInvalid || e.Op <= OpLiteral) {
                     result = OpInvalid;
                     break;
                 }
-                drop(e.Bits);
-                e = D[e.Value + (bits & ((uint64_t{1} << (e.Op - 16)) - 1))];
+                e = SubEntry(b, D, e);
                 if (e.Op >= OpEndOfBlock) {
                     result = OpInvalid;
                     break;
                 }
             }
-            saved = bits;
-            drop(e.Bits + e.Op);
-            const unsigned distance =
-                e.Value + static_cast<unsigned>((saved >> e.Bits) & ((uint64_t{1} << e.Op) - 1));
-            if (distance <= w) {
+            const unsigned distance = TakeWithExtra(b, e);
+            Refill(b);
+            e = L[b.bits & litMask];
+            if (distance <= w) [[likely]] {
                 FastWindowCopy(window, w, len, distance);
                 w += len;
+            } else if (len < distance - w) {
+                // From the older part of the window, ahead of w and ending
+                // before the window's end (read at most 7 bytes past it). A
+                // copy that would fill the window goes the careful way, which
+                // flushes it.
+                CopyWords(window + w, window + (w + Window - distance), len);
+                w += len;
             } else {
-                WindowCopy(s_, w, len, distance, Window);
+                w = WrappingCopy(w, len, distance);
             }
         }
-        in_.Bits = bits;
-        in_.Count = count;
-        in_.EndFast(in);
+        in_.Bits = b.bits;
+        in_.Count = b.count;
+        in_.EndFast(b.in);
         w_ = w;
         return result;
     }

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Forms.h"
 #include "UiText.h"
 
 namespace qz {
@@ -180,6 +181,25 @@ void Script::Fail(const ScriptStep* step, const std::string& message) const {
     std::fflush(stderr);
     // At once: the failing step may lie deep inside a window's handler.
     std::_Exit(kScriptFailureExitCode);
+}
+
+unsigned KeyCodeOf(const std::string& name) {
+    const std::string key = StripAccessKey(name);
+    struct Named {
+        const char* name;
+        unsigned code;
+    };
+    static const Named keys[] = {
+        {"Enter", vkReturn}, {"Return", vkReturn}, {"Escape", vkEscape}, {"Esc", vkEscape},
+        {"Tab", vkTab}, {"Space", vkSpace}, {"Backspace", vkBack},
+    };
+    for (const Named& named : keys)
+        if (NamesControl(key, named.name, "")) return named.code;
+    if (key.size() >= 2 && key.size() <= 3 && (key[0] == 'F' || key[0] == 'f')) {
+        const int number = std::atoi(key.c_str() + 1);
+        if (number >= 1 && number <= 12) return vkF1 + number - 1;
+    }
+    return 0;
 }
 
 }  // namespace qz

@@ -69,4 +69,8 @@ private:
 // line gives a clear message in error.
 bool ParseScriptLine(const std::string& line, ScriptStep& step, std::string& error);
 
+// The virtual-key code of a key name in a script ("Enter", "Escape", "F1"...),
+// 0 when unknown.
+unsigned KeyCodeOf(const std::string& name);
+
 }  // namespace qz

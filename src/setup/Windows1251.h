@@ -10,7 +10,8 @@ namespace qz {
 // character that Windows-1251 cannot hold.
 std::string Utf8ToWindows1251(std::u8string_view text);
 
-// Windows-1251 to UTF-8 (bytes the code page leaves undefined become U+FFFD).
+// Windows-1251 to UTF-8, byte for byte as Windows maps them (the one byte
+// the code page leaves undefined, 0x98, to U+0098).
 std::u8string Windows1251ToUtf8(std::string_view text);
 
 }  // namespace qz

@@ -232,5 +232,43 @@ TEST(Inflate, CopiesOfEveryShortDistanceAndLength) {
     EXPECT_TRUE(out.Output == expected) << out.Output.size();
 }
 
+// The fast loop decodes up to two literals and a match per pass. A pass that
+// starts 260 bytes before the window's end and brings two literals and a
+// 258-byte match fills the window exactly; the window must then be flushed
+// before the next byte (a fuzzing finding: the next byte once went past the
+// window's end). Built from fixed codes: 'a', matches up to that pass, then
+// the pass, then enough input that the fast loop was running.
+TEST(Inflate, PassThatFillsTheWindowExactly) {
+    for (const unsigned lastDistance : {1u, 9u, 32510u}) {
+        TBitWriter w;
+        w.Put(1, 1);
+        w.Put(1, 2);
+        Bytes expected;
+        auto literal = [&](uint8_t b) {
+            PutFixedLiteral(w, b);
+            expected.push_back(b);
+        };
+        auto match = [&](unsigned length, unsigned distance) {
+            PutFixedMatch(w, length, distance);
+            for (unsigned i = 0; i < length; ++i) expected.push_back(expected[expected.size() - distance]);
+        };
+        literal('a');
+        for (int i = 0; i < 125; ++i) match(258, 1);
+        literal('b');  // breaks the run, so that the longer copies below differ
+        while (expected.size() < 32508 - 257) match(258, 1);
+        match(32508 - static_cast<unsigned>(expected.size()), 1);
+        ASSERT_EQ(expected.size(), 32508u);
+        literal('c');
+        literal('d');
+        match(258, lastDistance);
+        for (int i = 0; i < 80; ++i) literal(static_cast<uint8_t>('e' + i % 20));
+        while (expected.size() < 80000) match(258, 300);  // on through the next window
+        w.PutCode(0, 7);
+        const auto out = Decode(8, w.Finish(), static_cast<int32_t>(expected.size()));
+        EXPECT_EQ(out.Error, "") << lastDistance;
+        EXPECT_TRUE(out.Output == expected) << lastDistance << ": " << out.Output.size();
+    }
+}
+
 }  // namespace
 }  // namespace qz::test

@@ -17,7 +17,7 @@ TEST(Windows1251, ConvertsCyrillicBothWays) {
 TEST(Windows1251, RefusesWhatTheCodePageCannotHold) {
     EXPECT_THROW(Utf8ToWindows1251(u8"中"), Exception);
     EXPECT_THROW(Utf8ToWindows1251(std::u8string(1, char8_t(0xD0))), Exception);  // cut sequence
-    EXPECT_TRUE(Windows1251ToUtf8("\x98") == u8"\uFFFD");  // the one undefined byte
+    EXPECT_TRUE(Windows1251ToUtf8("\x98") == u8"\u0098");  // the one undefined byte, as Windows maps it
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/native/CodePageTables.h"
+#include "platform/CodePageTables.h"
 
 namespace qz::native {
 

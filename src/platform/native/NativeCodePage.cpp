@@ -8,7 +8,7 @@ namespace qz {
 
 void OemToAnsi(std::string& text) {
     const native::CodePages pages = native::ActiveCodePages();
-    const uint8_t* table = native::FindOemToAnsiTable(pages.oem->number, pages.ansi->number);
+    const uint8_t* table = FindOemToAnsiTable(pages.oem->number, pages.ansi->number);
     for (char& c : text) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x80) continue;

@@ -52,6 +52,21 @@ std::vector<std::string> SplitComponents(const std::string& path, size_t start) 
     return parts;
 }
 
+// False when the UTF-8 names a and b cannot be the same name in another letter
+// case: their lengths differ (both cases of a letter of the code pages the
+// backend knows take the same number of UTF-8 bytes), or they differ in ASCII
+// letters. A quick test before the full comparison, which converts both.
+bool MayBeSameNameIgnoringCase(const std::string& a, const std::string& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+        if (x == y) continue;
+        if (x >= 0x80 || y >= 0x80) return true;
+        if ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z') return false;
+    }
+    return true;
+}
+
 // The entry of folder that is name (ANSI) in some letter case; the name as
 // given (in UTF-8) when there is none.
 std::string ResolveName(const std::string& folder, const std::string& name) {
@@ -61,6 +76,7 @@ std::string ResolveName(const std::string& folder, const std::string& name) {
     if (!dir) return exact;
     while (const dirent* entry = readdir(dir.get())) {
         const std::string candidate = entry->d_name;
+        if (!MayBeSameNameIgnoringCase(candidate, exact)) continue;
         const std::string asAnsi = Utf8ToAnsi(candidate);
         if (AnsiToUtf8(asAnsi) == candidate && SameTextIgnoreCase(asAnsi, name)) return candidate;
     }
@@ -87,6 +103,22 @@ std::string UnderFolder(const std::string& hostPath, const std::string& folder, 
     }
     if (result.size() > 3) result.pop_back();
     return result;
+}
+
+// The host path of parts (ANSI names) below folder, each resolved without
+// regard to case. Most paths exist as written, or all but their last name do
+// (a file about to be made): those take one or two lookups instead of one
+// per name.
+std::string ResolveComponents(const std::string& folder, const std::vector<std::string>& parts) {
+    std::string exactParent = folder;
+    for (size_t i = 0; i + 1 < parts.size(); ++i) exactParent = JoinHost(exactParent, AnsiToUtf8(parts[i]));
+    if (parts.empty()) return folder;
+    const std::string exact = JoinHost(exactParent, AnsiToUtf8(parts.back()));
+    if (Exists(exact)) return exact;
+    if (parts.size() > 1 && Exists(exactParent)) return JoinHost(exactParent, ResolveName(exactParent, parts.back()));
+    std::string host = folder;
+    for (const std::string& part : parts) host = JoinHost(host, ResolveName(host, part));
+    return host;
 }
 
 }  // namespace
@@ -119,11 +151,7 @@ std::string HostPathOf(const std::string& windowsPath) {
                        : current + "\\" + windowsPath;
     }
     if ((absolute[0] | 0x20) == 'c') EnsureMachineLayout();
-    std::string host = DriveFolder(absolute[0]);
-    for (const std::string& part : SplitComponents(absolute, 2)) {
-        host = JoinHost(host, ResolveName(host, part));
-    }
-    return host;
+    return ResolveComponents(DriveFolder(absolute[0]), SplitComponents(absolute, 2));
 }
 
 std::string WindowsPathOfHost(const std::string& hostPath) {

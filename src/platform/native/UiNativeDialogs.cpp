@@ -37,7 +37,7 @@ int ButtonOfStep(const DialogModel& model, const ScriptStep& step) {
                     return static_cast<int>(i);
             script.Fail(&step, DescribeDialog(model) + " has no such button");
         case StepKind::Key: {
-            const unsigned key = native::KeyCodeOf(step.target);
+            const unsigned key = KeyCodeOf(step.target);
             if (key == vkReturn) return model.defaultIndex;
             if (key == vkEscape) return model.cancelIndex;
             return -1;

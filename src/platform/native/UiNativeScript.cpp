@@ -90,25 +90,6 @@ void CloseUnattended(TForm& form, bool isMainForm) {
 
 }  // namespace
 
-unsigned KeyCodeOf(const std::string& name) {
-    const std::string key = StripAccessKey(name);
-    struct Named {
-        const char* name;
-        unsigned code;
-    };
-    static const Named keys[] = {
-        {"Enter", vkReturn}, {"Return", vkReturn}, {"Escape", vkEscape}, {"Esc", vkEscape},
-        {"Tab", vkTab}, {"Space", vkSpace}, {"Backspace", vkBack},
-    };
-    for (const Named& named : keys)
-        if (NamesControl(key, named.name, "")) return named.code;
-    if ((key[0] == 'F' || key[0] == 'f') && key.size() <= 3) {
-        const int number = std::atoi(key.c_str() + 1);
-        if (number >= 1 && number <= 12) return vkF1 + number - 1;
-    }
-    return 0;
-}
-
 void WaitForInput(TForm& form, bool isMainForm) {
     Script& script = Script::Active();
     const auto waiting = [&form] { return StillWaiting(form); };

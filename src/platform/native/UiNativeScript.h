@@ -13,9 +13,5 @@ namespace native {
 // window by its close box).
 void WaitForInput(TForm& form, bool isMainForm);
 
-// The virtual-key code of a key name in a script ("Enter", "Escape", "F1"...),
-// 0 when unknown.
-unsigned KeyCodeOf(const std::string& name);
-
 }  // namespace native
 }  // namespace qz

@@ -25,24 +25,6 @@ std::set<TForm*> photographed;  // forms captured during their current show
 
 std::string Describe(const TForm& form) { return "window \"" + AnsiToUtf8(form.Caption()) + "\""; }
 
-unsigned KeyCodeOf(const std::string& name) {
-    struct Named {
-        const char* name;
-        unsigned code;
-    };
-    static const Named keys[] = {
-        {"Enter", VK_RETURN}, {"Return", VK_RETURN}, {"Escape", VK_ESCAPE}, {"Esc", VK_ESCAPE},
-        {"Tab", VK_TAB}, {"Space", VK_SPACE}, {"Backspace", VK_BACK},
-    };
-    for (const Named& named : keys)
-        if (NamesControl(name, named.name, "")) return named.code;
-    if (name.size() >= 2 && name.size() <= 3 && (name[0] == 'F' || name[0] == 'f')) {
-        const int number = std::atoi(name.c_str() + 1);
-        if (number >= 1 && number <= 12) return VK_F1 + number - 1;
-    }
-    return 0;
-}
-
 TControl& Require(TForm& form, const ScriptStep& step, unsigned kinds, const char* what) {
     TControl* control = FindScriptControl(form, step.target, kinds);
     if (!control || !control->handle)

@@ -1,9 +1,9 @@
-// The 8-bit code pages of the native backend: for each, the Unicode character
+// The 8-bit code pages the program knows: for each, the Unicode character
 // of the bytes 0x80 to 0xFF, the upper and lower case of each byte, and the
 // OEM-to-ANSI conversion (with the best-fit replacements Windows makes).
-#include "platform/native/CodePageTables.h"
+#include "platform/CodePageTables.h"
 
-namespace qz::native {
+namespace qz {
 namespace {
 
 constexpr char16_t kUnicode437[128] = {
@@ -218,4 +218,12 @@ const uint8_t* FindOemToAnsiTable(int oem, int ansi) {
     return nullptr;
 }
 
-}  // namespace qz::native
+int UnicodeToByte(const char16_t* table, char32_t c) {
+    if (c < 0x80) return static_cast<int>(c);
+    for (int i = 0; i < 128; ++i) {
+        if (table[i] == c && c != 0) return 0x80 + i;
+    }
+    return -1;
+}
+
+}  // namespace qz

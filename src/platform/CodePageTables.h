@@ -1,9 +1,11 @@
-// Tables of the 8-bit code pages the native backend knows: OEM 437 and 866,
-// ANSI 1252 and 1251. Bytes below 0x80 are ASCII in all of them.
+// Tables of the 8-bit code pages the program knows without asking the system:
+// OEM 437 and 866, ANSI 1252 and 1251. Bytes below 0x80 are ASCII in all of
+// them. The native backend works with them; the Russian texts are converted
+// to 1251 with them on every backend.
 #pragma once
 #include <cstdint>
 
-namespace qz::native {
+namespace qz {
 
 struct OemCodePage {
     int number;
@@ -23,4 +25,8 @@ const AnsiCodePage* FindAnsiCodePage(int number);
 // OEM-to-ANSI byte conversion of the bytes 0x80..0xFF; nullptr for other pairs.
 const uint8_t* FindOemToAnsiTable(int oem, int ansi);
 
-}  // namespace qz::native
+// The byte 0x80..0xFF whose character in table (128 entries) is c; -1 when the
+// code page has none. Bytes below 0x80 are c itself.
+int UnicodeToByte(const char16_t* table, char32_t c);
+
+}  // namespace qz
