@@ -25,6 +25,8 @@
 #     --autorun         write the configuration file with AutoRun=1
 #     --config-line L   add the line L to the configuration file (repeatable,
 #                       "[Section]" lines allowed; implies the file)
+#     --clean           only remove the product's traces from MACHINE_ROOT
+#                       (SETUP_DIR is left alone)
 # The archive password is read from the build's cache and never printed.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -36,7 +38,7 @@ usage() { sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//' >&2; exit 2; }
 [ $# -ge 2 ] || usage
 root=$1 setup_dir=$2
 shift 2
-wine=0 build="" setup="" name="" autorun=0 config_lines=()
+wine=0 build="" setup="" name="" autorun=0 clean=0 config_lines=()
 while [ $# -gt 0 ]; do
   case $1 in
     --wine) wine=1 ;;
@@ -45,6 +47,7 @@ while [ $# -gt 0 ]; do
     --name) name=$2; shift ;;
     --autorun) autorun=1 ;;
     --config-line) config_lines+=("$2"); shift ;;
+    --clean) clean=1 ;;
     *) usage ;;
   esac
   shift
@@ -87,10 +90,12 @@ make_recorder() {
     cat > "$work/recorder.exe" <<'EOF'
 #!/bin/sh
 # Stand-in program of the sample product: records its working directory and
-# arguments in <name>-started.txt beside itself, then ends.
+# arguments in <name>-started.txt beside itself (written whole: under another
+# name first), then ends.
 name=$(basename -- "$0")
 out="$(dirname -- "$0")/${name%.*}-started.txt"
-{ printf 'cwd: %s\n' "$(pwd -P)"; for a in "$@"; do printf 'arg: %s\n' "$a"; done; } > "$out"
+{ printf 'cwd: %s\n' "$(pwd -P)"; for a in "$@"; do printf 'arg: %s\n' "$a"; done; } > "$out.partial"
+mv -f -- "$out.partial" "$out"
 EOF
     chmod +x "$work/recorder.exe"
   fi
@@ -106,11 +111,16 @@ make_machine() {
       [ -f "$root/system.reg" ] || die "wineboot did not make a prefix in $root"
     fi
   fi
+  remove_traces
+  mkdir -p "$root/drive_c/windows/system32" "$root/drive_c/Program Files"
+}
+
+# The product's folder, its system files, its Start-menu group, cleanrun.exe.
+remove_traces() {
   local system32="$root/drive_c/windows/system32"
   rm -rf "$root/drive_c/Program Files/QZ4" "$system32/qz4.dll" "$system32/qz4omp.dll" "$system32/cleanrun.exe"
   [ -d "$root/drive_c/users" ] && find "$root/drive_c/users" -maxdepth 8 -type d -path '*/Start Menu/Programs/QZ for OpenMP' -prune \
     -exec rm -rf {} + 2>/dev/null || true
-  mkdir -p "$system32" "$root/drive_c/Program Files"
 }
 
 # The base product: the 13 files the setup program requires, and a few more.
@@ -168,6 +178,10 @@ make_setup_folder() {
   fi
 }
 
+if [ $clean = 1 ]; then
+  remove_traces
+  exit 0
+fi
 make_recorder
 make_machine
 make_base_product

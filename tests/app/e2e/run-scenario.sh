@@ -21,4 +21,5 @@ declare -F "scenario_$name" >/dev/null || fail "no scenario named $name"
 rm -rf "$WORK"
 mkdir -p "$WORK"
 "scenario_$name"
+leave_machine
 echo "PASSED: $name"

@@ -28,7 +28,9 @@ new_machine() {
   local backend_options=()
   SETUP_DIR="$WORK/setup"
   if [ "$BACKEND" = wine ]; then
-    ROOT="$WORK/../wineprefix" SETUP_NAME=qzsetup.exe
+    # The prefix of the run's environment (CI boots one for the whole Windows
+    # build), else one of the scenarios' own.
+    ROOT=${WINEPREFIX:-$WORK/../wineprefix} SETUP_NAME=qzsetup.exe
     backend_options=(--wine --name "$SETUP_NAME")
   else
     ROOT="$WORK/machine" SETUP_NAME=qzsetup
@@ -39,6 +41,14 @@ new_machine() {
   ROOT=$(cd "$ROOT" && pwd -P)
   "$TOP/tools/make-sample-product.sh" "$ROOT" "$SETUP_DIR" "${backend_options[@]}" \
     --build "$BUILD" --setup "$PROGRAM" "$@" >/dev/null || fail "could not make the sample product"
+}
+
+# leave_machine: after a passed scenario the shared Wine prefix is left
+# without the product's traces, for the tests that run in it next (a failed
+# scenario leaves them to be looked at; the next one resets them anyway).
+leave_machine() {
+  [ "$BACKEND" = wine ] || return 0
+  "$TOP/tools/make-sample-product.sh" "$ROOT" "$SETUP_DIR" --clean || fail "could not clean the prefix $ROOT"
 }
 
 # answer STEP...: the steps of the answer file for the next run (one per line;
@@ -59,20 +69,66 @@ run_setup() {
   local run=(env LC_ALL="$lang" LANG="$lang" LC_MESSAGES="$lang")
   if [ "$BACKEND" = wine ]; then
     run+=(WINEPREFIX="$ROOT" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
-          QZ_ANSWERS="$(WINEPREFIX="$ROOT" winepath -w "$WORK/answers.txt" 2>/dev/null)"
-          QZ_TRANSCRIPT="$(WINEPREFIX="$ROOT" winepath -w "$TRANSCRIPT" 2>/dev/null)")
+          QZ_ANSWERS="$(unix_file_path "$WORK/answers.txt")" QZ_TRANSCRIPT="$(unix_file_path "$TRANSCRIPT")")
     [ -n "${DISPLAY:-}" ] || run=(xvfb-run -a "${run[@]}")
     run+=(timeout 120 wine "$SETUP_DIR/$SETUP_NAME")
   else
     run+=(QZ_MACHINE_ROOT="$ROOT" QZ_ANSWERS="$WORK/answers.txt" QZ_TRANSCRIPT="$TRANSCRIPT"
           timeout 60 "$SETUP_DIR/$SETUP_NAME")
   fi
-  "${run[@]}" > "$WORK/output.txt" 2>&1 || STATUS=$?
+  if [ "$BACKEND" = wine ]; then
+    "${run[@]}" > "$WORK/output.txt" 2>&1 || STATUS=$?
+  else
+    # Programs it starts inherit its output: reading that to its end waits
+    # for them as well.
+    set +e
+    "${run[@]}" 2>&1 | cat > "$WORK/output.txt"
+    STATUS=${PIPESTATUS[0]}
+    set -e
+  fi
   # A Windows program left hanging would keep the shared prefix busy.
   [ "$BACKEND" != wine ] || [ $STATUS != 124 ] || WINEPREFIX="$ROOT" wineserver -k 2>/dev/null || true
   [ $STATUS != 124 ] || fail "qzsetup did not end in time; transcript: $(cat "$TRANSCRIPT" 2>/dev/null)"
   step "qzsetup ended with status $STATUS"
   [ $STATUS != 3 ] || { cat "$WORK/output.txt" >&2; fail "the answer script failed"; }
+}
+
+# unix_file_path HOST_PATH: the path under Wine of a host file outside the
+# prefix (drive Z: is the host's root), without starting Wine for it.
+unix_file_path() {
+  local path
+  path=$(realpath -m "$1")
+  printf 'Z:%s' "${path//\//\\}"
+}
+
+# wine_run PROGRAM [ARGS...]: a Windows program in the scenarios' prefix.
+wine_run() {
+  WINEPREFIX="$ROOT" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml=" wine "$@"
+}
+
+# registry_defaults KEY: "KEY<TAB>default value" for the key and every key
+# below it, sorted by key; read back by Wine's reg, natively from the machine
+# root's registry file.
+registry_defaults() {
+  if [ "$BACKEND" = wine ]; then
+    wine_run reg query "$1" /s 2>/dev/null | tr -d '\r' | awk '
+      /^HKEY_/ { key = $0 }
+      sub(/^    \(Default\)    REG_SZ    /, "") { print key "\t" $0 }'
+  else
+    [ ! -f "$ROOT/registry.reg" ] || tr -d '\r' < "$ROOT/registry.reg" | KEY=$1 awk '
+      /^\[/ { key = substr($0, 2, length($0) - 2); next }
+      /^@="/ && (key == ENVIRON["KEY"] || index(key, ENVIRON["KEY"] "\\") == 1) {
+        value = substr($0, 4, length($0) - 4)
+        gsub(/\\\\/, "\001", value); gsub(/\\"/, "\"", value); gsub(/\001/, "\\", value)
+        print key "\t" value
+      }'
+  fi | LC_ALL=C sort
+}
+
+# delete_registry_key KEY: the key and all below it gone (a trace of an
+# earlier scenario in the shared Wine prefix; a native machine starts empty).
+delete_registry_key() {
+  [ "$BACKEND" != wine ] || wine_run reg delete "$1" /f >/dev/null 2>&1 || true
 }
 
 show_transcript() { sed 's/^/    /' "$TRANSCRIPT" >&2; }
@@ -190,14 +246,20 @@ expect_finisher_started() {
   local record cwd=$INSTALL_DIR
   record="$(host "$INSTALL_DIR")/QZ4Setup-started.txt"
   [ "$BACKEND" = wine ] || cwd=$(host "$INSTALL_DIR")
-  for _ in $(seq 100); do [ -f "$record" ] && break; sleep 0.1; done
+  # Under Wine the program may still be starting when qzsetup has ended.
+  for _ in $(seq 300); do [ -f "$record" ] && break; sleep 0.1; done
   [ -f "$record" ] || fail "the finishing program was not started"
   printf 'cwd: %s\narg: %s\n' "$cwd" "$1" | diff -u - "$record" >&2 ||
     fail "finishing program started otherwise (- expected, + recorded)"
 }
 
+# expect_finisher_not_started: once every program the run started has ended
+# (natively run_setup waited for them; under Wine the prefix's server ends
+# with its last program), there is no record of the finishing program.
 expect_finisher_not_started() {
-  sleep 0.3
+  if [ "$BACKEND" = wine ]; then
+    WINEPREFIX="$ROOT" timeout 60 wineserver -w || fail "programs under Wine did not end in time"
+  fi
   [ ! -f "$(host "$INSTALL_DIR")/QZ4Setup-started.txt" ] || fail "the finishing program was started"
 }
 

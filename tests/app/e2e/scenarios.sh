@@ -89,6 +89,18 @@ scenario_refuse_base_missing_ru() {
   expect_nothing_installed
 }
 
+# A destination below a file can be neither found nor created: the base
+# product is missing there, Install refuses and creates nothing.
+scenario_refuse_uncreatable_destination() {
+  new_machine --autorun --config-line 'InstallDir=C:\Program Files\QZ4\results.dat\QZ4'
+  answer "OK	You need previously install" "${EXIT_EN[@]}"
+  run_setup
+  expect_dialog Error "$MSG_BASE_MISSING_EN"
+  expect_no_file "$INSTALL_DIR\\results.dat\\QZ4"
+  [ -f "$(host "$INSTALL_DIR\\results.dat")" ] || fail "the file in the destination's path was changed"
+  expect_nothing_installed
+}
+
 scenario_refuse_read_only() {
   new_machine --autorun
   local dest
@@ -149,6 +161,7 @@ scenario_system_file_rules() {
   cmp -s "$WORK/reference/SYSTEM/qz4.dll" "$sys/qz4.dll" || fail "the newer qz4.dll was not replaced"
   [ "$(cat "$sys/qz4omp.dll")" = $'same date qz4omp.dll\r' ] || fail "qz4omp.dll of the same date was replaced"
   ! grep -qiF 'windows\system32' "$(LOG_FILE)" || fail "a system file is in the uninstall log"
+  expect_finisher_started -len
 }
 
 # A second install into the same destination merges the log: the header
@@ -167,6 +180,7 @@ scenario_second_install_merges_log() {
     printf '%s\r\n' 'C:\Program Files\QZ4\LIB\OLDTASKS.DAT'
   } > "$WORK/edited.log"
   cp "$WORK/edited.log" "$log"
+  expect_finisher_started -len
   rm "$(host "$INSTALL_DIR")/QZ4Setup-started.txt"
   answer $LANGUAGE_RU "$OK_RU"
   run_setup $RU
@@ -202,13 +216,15 @@ scenario_missing_uninstaller() {
   local group
   group=$(programs_group)
   [ -f "$group/QZ for OpenMP Uninstall.lnk" ] || fail "the first install made no Start-menu shortcut"
-  rm "$(host "$SYSTEM_DIR")/cleanrun.exe"
+  expect_finisher_started -len
+  rm "$(host "$INSTALL_DIR")/QZ4Setup-started.txt" "$(host "$SYSTEM_DIR")/cleanrun.exe"
   answer "$OK_EN"
   run_setup
   expect_status 0
   expect_dialog Information "$MSG_INSTALLED_EN$MSG_SHORTCUTS_EN$MSG_FINISH_EN"
   expect_no_file "$INSTALL_DIR\\UNINST\\QZforOpenMPUninstall.lnk"
   [ ! -e "$group/QZ for OpenMP Uninstall.lnk" ] || fail "the Start-menu shortcut was left"
+  expect_finisher_started -len
 }
 
 # Top-level archive directories named in [ExcludeDir] are not installed.
@@ -222,6 +238,7 @@ scenario_exclude_dir() {
   expect_file "$INSTALL_DIR\\DELPHI7\\ompenv.pas"
   ! grep -qi 'VCNET7' "$(LOG_FILE)" || fail "excluded files are in the uninstall log"
   expect_no_file "$INSTALL_DIR\\TEMP"
+  expect_finisher_started -len
 }
 
 # A member that fails its check (stored data: CRC) or its decompression
@@ -268,14 +285,17 @@ scenario_abort_unsafe_member_names() {
 # final message lists it among the problems; the finishing program is not run.
 scenario_locked_file_retry_ignore() {
   [ "$BACKEND" = wine ] || fail "this scenario needs the Windows build under Wine"
-  local held="$INSTALL_DIR\\LIB\\QZ4_.txt" holder="$WORK/holder.exe" stop="$WORK/stop"
-  x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -s -static -Wall -Wextra -o "$holder" \
-    "$TOP/tools/sample/holder.cpp" || fail "cannot build the holder program"
+  local held="$INSTALL_DIR\\LIB\\QZ4_.txt" holder="$BUILD/sample-product/holder.exe" stop="$WORK/stop"
   new_machine --autorun
+  if [ ! "$holder" -nt "$TOP/tools/sample/holder.cpp" ]; then
+    x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -s -static -Wall -Wextra -o "$holder" \
+      "$TOP/tools/sample/holder.cpp" || fail "cannot build the holder program"
+  fi
   cp "$(host "$held")" "$WORK/held-before"
-  WINEPREFIX="$ROOT" WINEDEBUG=-all wine "$holder" "$held" "$(WINEPREFIX="$ROOT" winepath -w "$stop" 2>/dev/null)" \
-    > "$WORK/holder.out" 2>&1 &
+  wine_run "$holder" "$held" "$(unix_file_path "$stop")" > "$WORK/holder.out" 2>&1 &
   local holder_pid=$!
+  # The holder ends with the scenario, also when a check fails.
+  trap 'touch "'"$stop"'"' EXIT
   for _ in $(seq 300); do grep -q holding "$WORK/holder.out" && break; sleep 0.1; done
   grep -q holding "$WORK/holder.out" || fail "the holder program did not open $held: $(cat "$WORK/holder.out")"
   local retry="Could not update the \"$held\" file. It seems likely that the file is used by one of the executing applications. Close all applications, except the install program, and press the \"Repeat\" button. If file updating fails again, press the \"Next\" button."
@@ -292,4 +312,37 @@ scenario_locked_file_retry_ignore() {
   expect_file "$INSTALL_DIR\\omptasks.dat"
   ! grep -qiF 'LIB\QZ4_.txt' "$(LOG_FILE)" || fail "the file not updated is in the uninstall log"
   expect_finisher_not_started
+}
+
+# A definition with one file association (the test program
+# qzsetup_with_association): the extension's key names the file class, whose
+# keys give the description, the icon and the Open command.
+scenario_file_association() {
+  PROGRAM=${QZ_E2E_ASSOCIATION_PROGRAM:?QZ_E2E_ASSOCIATION_PROGRAM not set}
+  new_machine --autorun
+  delete_registry_key 'HKEY_CLASSES_ROOT\.qzt'
+  delete_registry_key 'HKEY_CLASSES_ROOT\qzt'
+  answer "$OK_EN"
+  run_setup
+  expect_status 0
+  expect_dialog Information "$MSG_INSTALLED_EN$MSG_SHORTCUTS_EN$MSG_FINISH_EN"
+  expect_complete_install en -len
+  local demo="$INSTALL_DIR\\QZ4Demo.exe" root='HKEY_CLASSES_ROOT'
+  {
+    registry_defaults "$root\\.qzt"
+    registry_defaults "$root\\qzt"
+  } > "$WORK/registry.txt"
+  cat > "$WORK/expected-registry.txt" <<EOT
+$root\\.qzt	qzt
+$root\\qzt	QZ task
+$root\\qzt\\DefaultIcon	$demo,1
+$root\\qzt\\Shell	Open
+$root\\qzt\\Shell\\Open	Open
+$root\\qzt\\Shell\\Open\\command	"$demo" "%1"
+EOT
+  diff -u "$WORK/expected-registry.txt" "$WORK/registry.txt" >&2 ||
+    fail "the association's registry entries differ (- expected, + read back)"
+  step "association registered"
+  delete_registry_key "$root\\.qzt"
+  delete_registry_key "$root\\qzt"
 }

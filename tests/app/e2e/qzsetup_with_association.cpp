@@ -1,0 +1,31 @@
+// The setup program with one file association in its definition ("qzt" files
+// opened by QZ4Demo.exe of the destination), for the end-to-end scenario that
+// checks the registry entries an installation makes. Otherwise it is qzsetup:
+// the association is added when Install is pressed, after the main window
+// has built the definition.
+#include "platform/Application.h"
+#include "setup/Language.h"
+#include "setup/SetupDefinition.h"
+#include "windows/InstF1.h"
+#include "windows/InstallLaunch.h"
+
+namespace {
+
+void InstallWithAssociation(qz::TInstF1& window) {
+    qz::SetupDefinition& definition = qz::Definition();
+    definition.FileExtCount = 1;
+    definition.FileExtList[0] = qz::TFileExt{"qzt", "%InstallDir%", "QZ4Demo.exe", "QZ task", 1};
+    qz::Install(window);
+}
+
+}  // namespace
+
+int main() {
+    qz::DetectStartLanguage();
+    qz::Application().Initialize();
+    qz::Application().CreateForm<qz::TInstF1>(
+        qz::TInstF1::Hooks{.createProgressWindow = {}, .install = InstallWithAssociation});
+    qz::Application().Run();
+    qz::ResetDefinition();
+    return 0;
+}
