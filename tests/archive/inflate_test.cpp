@@ -202,21 +202,35 @@ void PutFixedMatch(TBitWriter& w, unsigned length, unsigned distance) {
     w.Put(distance - dbase[d], extraBits(dbase[d], d < 29 ? dbase[d + 1] : 32769));
 }
 
+// One final block of fixed codes, with the output it must decode to.
+struct TFixedBlock {
+    TBitWriter w;
+    Bytes expected;
+    TFixedBlock() {
+        w.Put(1, 1);
+        w.Put(1, 2);
+    }
+    void Literal(uint8_t b) {
+        PutFixedLiteral(w, b);
+        expected.push_back(b);
+    }
+    void Match(unsigned length, unsigned distance) {
+        PutFixedMatch(w, length, distance);
+        for (unsigned i = 0; i < length; ++i) expected.push_back(expected[expected.size() - distance]);
+    }
+    Bytes Finish() {
+        w.PutCode(0, 7);
+        return w.Finish();
+    }
+};
+
 // Every short distance (the repeating patterns), every length class, and
 // copies that run up to the window's end, against a plain byte-by-byte copy.
 TEST(Inflate, CopiesOfEveryShortDistanceAndLength) {
-    TBitWriter w;
-    w.Put(1, 1);
-    w.Put(1, 2);
-    Bytes expected;
-    auto literal = [&](uint8_t b) {
-        PutFixedLiteral(w, b);
-        expected.push_back(b);
-    };
-    auto match = [&](unsigned length, unsigned distance) {
-        PutFixedMatch(w, length, distance);
-        for (unsigned i = 0; i < length; ++i) expected.push_back(expected[expected.size() - distance]);
-    };
+    TFixedBlock block;
+    const Bytes& expected = block.expected;
+    auto literal = [&](uint8_t b) { block.Literal(b); };
+    auto match = [&](unsigned length, unsigned distance) { block.Match(length, distance); };
     for (unsigned i = 0; i < 40; ++i) literal(static_cast<uint8_t>('A' + i % 26 + (i & 32)));
     for (unsigned distance = 1; distance <= 20; ++distance)
         for (const unsigned length : {3u, 4u, 7u, 8u, 9u, 15u, 16u, 17u, 31u, 100u, 257u, 258u}) {
@@ -224,10 +238,8 @@ TEST(Inflate, CopiesOfEveryShortDistanceAndLength) {
             literal(static_cast<uint8_t>(distance * 7 + length));
         }
     while (expected.size() < 100000) match(258, 32768 - (expected.size() % 7) > expected.size() ? 11 : 32768);
-    PutFixedLiteral(w, 'z');
-    expected.push_back('z');
-    w.PutCode(0, 7);
-    const auto out = Decode(8, w.Finish(), static_cast<int32_t>(expected.size()));
+    literal('z');
+    const auto out = Decode(8, block.Finish(), static_cast<int32_t>(expected.size()));
     EXPECT_EQ(out.Error, "");
     EXPECT_TRUE(out.Output == expected) << out.Output.size();
 }
@@ -240,18 +252,10 @@ TEST(Inflate, CopiesOfEveryShortDistanceAndLength) {
 // the pass, then enough input that the fast loop was running.
 TEST(Inflate, PassThatFillsTheWindowExactly) {
     for (const unsigned lastDistance : {1u, 9u, 32510u}) {
-        TBitWriter w;
-        w.Put(1, 1);
-        w.Put(1, 2);
-        Bytes expected;
-        auto literal = [&](uint8_t b) {
-            PutFixedLiteral(w, b);
-            expected.push_back(b);
-        };
-        auto match = [&](unsigned length, unsigned distance) {
-            PutFixedMatch(w, length, distance);
-            for (unsigned i = 0; i < length; ++i) expected.push_back(expected[expected.size() - distance]);
-        };
+        TFixedBlock block;
+        const Bytes& expected = block.expected;
+        auto literal = [&](uint8_t b) { block.Literal(b); };
+        auto match = [&](unsigned length, unsigned distance) { block.Match(length, distance); };
         literal('a');
         for (int i = 0; i < 125; ++i) match(258, 1);
         literal('b');  // breaks the run, so that the longer copies below differ
@@ -263,8 +267,7 @@ TEST(Inflate, PassThatFillsTheWindowExactly) {
         match(258, lastDistance);
         for (int i = 0; i < 80; ++i) literal(static_cast<uint8_t>('e' + i % 20));
         while (expected.size() < 80000) match(258, 300);  // on through the next window
-        w.PutCode(0, 7);
-        const auto out = Decode(8, w.Finish(), static_cast<int32_t>(expected.size()));
+        const auto out = Decode(8, block.Finish(), static_cast<int32_t>(expected.size()));
         EXPECT_EQ(out.Error, "") << lastDistance;
         EXPECT_TRUE(out.Output == expected) << lastDistance << ": " << out.Output.size();
     }
