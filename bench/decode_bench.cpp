@@ -13,6 +13,7 @@
 
 #include "DetachedHost.h"
 #include "ZipDirectoryReader.h"
+#include "ZlibDeflate.h"
 #include "archive/Crc32.h"
 #include "archive/ExtractState.h"
 #include "platform/MemoryStream.h"
@@ -59,20 +60,6 @@ Bytes SampleData(const std::string& kind, size_t size) {
     return out;
 }
 
-Bytes Deflate(const Bytes& in, int level) {
-    z_stream z{};
-    deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-    Bytes out(deflateBound(&z, static_cast<uLong>(in.size())));
-    z.next_in = const_cast<Bytef*>(in.data());
-    z.avail_in = static_cast<uInt>(in.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
-
 struct TDeflated {
     Bytes plain, packed;
 };
@@ -81,7 +68,7 @@ const TDeflated& DeflatedSample(const std::string& kind) {
     auto& d = cache[kind];
     if (d.plain.empty()) {
         d.plain = SampleData(kind, 8 << 20);
-        d.packed = Deflate(d.plain, 6);
+        d.packed = test::ZlibDeflate(d.plain, 6);
     }
     return d;
 }

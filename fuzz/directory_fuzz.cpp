@@ -7,7 +7,7 @@
 #include <random>
 #include <string>
 
-#include "archive/UnZipper.h"
+#include "ReadWholeArchive.h"
 
 namespace {
 
@@ -28,21 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::ofstream out(InputPath(), std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    qz::TUnZipper zip;
-    zip.SetDoProcessMessages(false);
-    zip.SetIncompleteZipMode(qz::TIncompleteZipMode::izAssumeBad);
     try {
-        zip.SetZipName(InputPath());
-        zip.OpenArchive();
-        for (int i = 0; i < zip.Count(); ++i) {
-            (void)zip.FullName(i);
-            (void)zip.FileComment(i);
-        }
-        (void)zip.ZipComment();
-        zip.SetTestOnly(true);
-        zip.SetDoAll(true);
-        zip.SetRecreateDirs(true);
-        (void)zip.UnZip();
+        qz::test::ReadWholeArchive(InputPath(), qz::TIncompleteZipMode::izAssumeBad);
     } catch (const qz::Exception&) {
         // The reader's own errors are the expected end of damaged input.
     }

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "ArchiveTestSupport.h"
+#include "ReadWholeArchive.h"
 #include "archive/UnZipper.h"
 
 namespace qz {
@@ -34,21 +35,8 @@ ZipWriter SmallArchive(Bytes& bytes) {
 // Reads the directory of path, touches every accessor and tests every member.
 // Fails the test for anything but a directory or one of the reader's exceptions.
 void ReadAndTest(const std::string& path, TIncompleteZipMode mode) {
-    TUnZipper zip;
-    zip.SetIncompleteZipMode(mode);
-    zip.SetDoProcessMessages(false);
     try {
-        zip.SetZipName(path);
-        zip.OpenArchive();
-        for (int i = 0; i < zip.Count(); ++i) {
-            (void)zip.FullName(i);
-            (void)zip.FileComment(i);
-        }
-        (void)zip.ZipComment();
-        zip.SetTestOnly(true);
-        zip.SetDoAll(true);
-        zip.SetRecreateDirs(true);
-        (void)zip.UnZip();
+        test::ReadWholeArchive(path, mode);
     } catch (const Exception&) {
         // A reader's exception is a fine end for damaged input.
     } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include <random>
 
 #include "DecodeHarness.h"
+#include "ZlibDeflate.h"
 
 namespace qz::test {
 namespace {
@@ -27,20 +28,6 @@ std::optional<Bytes> ZlibInflate(const Bytes& in) {
     out.resize(z.total_out);
     inflateEnd(&z);
     if (r != Z_STREAM_END) return std::nullopt;
-    return out;
-}
-
-Bytes ZlibDeflate(const Bytes& in, int level, int strategy, int memLevel) {
-    z_stream z{};
-    deflateInit2(&z, level, Z_DEFLATED, -15, memLevel, strategy);
-    Bytes out(deflateBound(&z, static_cast<uLong>(in.size())) + 16);
-    z.next_in = const_cast<Bytef*>(in.data());
-    z.avail_in = static_cast<uInt>(in.size());
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
     return out;
 }
 
