@@ -5,27 +5,41 @@
 
 namespace qz::native {
 
-char32_t AnsiCharToUnicode(char c) {
+namespace {
+
+const char16_t* ActiveAnsiTable() { return ActiveCodePages().ansi->unicode; }
+
+char32_t CharToUnicode(const char16_t* table, char c) {
     const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x80 ? byte : ActiveCodePages().ansi->unicode[byte - 0x80];
+    return byte < 0x80 ? byte : table[byte - 0x80];
 }
 
-char UnicodeToAnsi(char32_t c) {
-    const int byte = UnicodeToByte(ActiveCodePages().ansi->unicode, c);
+char UnicodeToChar(const char16_t* table, char32_t c) {
+    const int byte = UnicodeToByte(table, c);
     return byte < 0 ? '?' : static_cast<char>(byte);
 }
 
+}  // namespace
+
+char32_t AnsiCharToUnicode(char c) { return CharToUnicode(ActiveAnsiTable(), c); }
+
+char UnicodeToAnsi(char32_t c) { return UnicodeToChar(ActiveAnsiTable(), c); }
+
+// The whole-text conversions look the code page up once: finding it reads
+// the environment, too slow for every character of every path.
 std::string AnsiToUtf8(const std::string& ansi) {
+    const char16_t* table = ActiveAnsiTable();
     std::string out;
     out.reserve(ansi.size());
-    for (char c : ansi) AppendUtf8(out, AnsiCharToUnicode(c));
+    for (const char c : ansi) AppendUtf8(out, CharToUnicode(table, c));
     return out;
 }
 
 std::string Utf8ToAnsi(const std::string& utf8) {
+    const char16_t* table = ActiveAnsiTable();
     std::string out;
     out.reserve(utf8.size());
-    for (size_t pos = 0; pos < utf8.size();) out += UnicodeToAnsi(DecodeUtf8(utf8, pos).value_or(0xFFFD));
+    for (size_t pos = 0; pos < utf8.size();) out += UnicodeToChar(table, DecodeUtf8(utf8, pos).value_or(0xFFFD));
     return out;
 }
 
