@@ -1,16 +1,14 @@
 #include "platform/native/PathMapping.h"
 
-#include <dirent.h>
 #include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
-#include "platform/CodePage.h"
 #include "platform/native/AnsiText.h"
+#include "platform/native/FolderEntries.h"
 #include "platform/native/MachineLayout.h"
 
 namespace qz::native {
@@ -52,35 +50,12 @@ std::vector<std::string> SplitComponents(const std::string& path, size_t start) 
     return parts;
 }
 
-// False when the UTF-8 names a and b cannot be the same name in another letter
-// case: their lengths differ (both cases of a letter of the code pages the
-// backend knows take the same number of UTF-8 bytes), or they differ in ASCII
-// letters. A quick test before the full comparison, which converts both.
-bool MayBeSameNameIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-        if (x == y) continue;
-        if (x >= 0x80 || y >= 0x80) return true;
-        if ((x | 0x20) != (y | 0x20) || (x | 0x20) < 'a' || (x | 0x20) > 'z') return false;
-    }
-    return true;
-}
-
 // The entry of folder that is name (ANSI) in some letter case; the name as
 // given (in UTF-8) when there is none.
 std::string ResolveName(const std::string& folder, const std::string& name) {
     const std::string exact = AnsiToUtf8(name);
     if (Exists(JoinHost(folder, exact))) return exact;
-    std::unique_ptr<DIR, int (*)(DIR*)> dir(opendir(folder.c_str()), closedir);
-    if (!dir) return exact;
-    while (const dirent* entry = readdir(dir.get())) {
-        const std::string candidate = entry->d_name;
-        if (!MayBeSameNameIgnoringCase(candidate, exact)) continue;
-        const std::string asAnsi = Utf8ToAnsi(candidate);
-        if (AnsiToUtf8(asAnsi) == candidate && SameTextIgnoreCase(asAnsi, name)) return candidate;
-    }
-    return exact;
+    return FindEntryIgnoringCase(folder, name).value_or(exact);
 }
 
 std::string HostCurrentDirectory() {

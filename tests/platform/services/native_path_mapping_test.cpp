@@ -76,6 +76,47 @@ TEST(PathMapping, NamesResolveWithoutRegardToLetterCase) {
     EXPECT_EQ(HostPathOf("C:\\Program Files\\QZ4\\readme.txt"), drive + "/Program Files/QZ4/readme.txt");
 }
 
+// A folder searched once is remembered; what others change in it afterwards
+// (made, renamed, removed, the folder itself replaced) must still be found.
+TEST(PathMapping, ChangesMadeAfterAFolderWasSearchedAreSeen) {
+    ScratchFolder folder;
+    const std::string drive = folder.HostRoot() + "/drive_c";
+    const std::string work = drive + "/a/work";
+    std::filesystem::create_directories(work);
+    EXPECT_EQ(HostPathOf("C:\\a\\work\\readme.txt"), work + "/readme.txt");
+    Touch(work + "/ReadMe.TXT");
+    EXPECT_EQ(HostPathOf("C:\\a\\work\\README.txt"), work + "/ReadMe.TXT");
+    std::filesystem::rename(work + "/ReadMe.TXT", work + "/Notes.txt");
+    EXPECT_EQ(HostPathOf("C:\\a\\work\\readme.TXT"), work + "/readme.TXT");
+    EXPECT_EQ(HostPathOf("C:\\a\\work\\NOTES.TXT"), work + "/Notes.txt");
+    std::filesystem::remove(work + "/Notes.txt");
+    EXPECT_EQ(HostPathOf("C:\\a\\work\\NOTES.TXT"), work + "/NOTES.TXT");
+    // The folder's parent moved away and another folder made in its place.
+    std::filesystem::rename(drive + "/a", drive + "/b");
+    Touch(work + "/New.txt");
+    EXPECT_EQ(HostPathOf("C:\\a\\work\\NEW.TXT"), work + "/New.txt");
+    EXPECT_EQ(HostPathOf("C:\\b\\work\\new.txt"), drive + "/b/work/new.txt");
+}
+
+// Many folders searched in turn: the oldest are let go, and each folder still
+// resolves names made in it since.
+TEST(PathMapping, ManyFoldersSearchedInTurnStayCorrect) {
+    ScratchFolder folder;
+    const std::string drive = folder.HostRoot() + "/drive_c";
+    const int folders = 100;
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < folders; ++i) {
+            const std::string name = "f" + std::to_string(i);
+            std::filesystem::create_directories(drive + "/" + name);
+            const std::string file = "File" + std::to_string(round) + ".txt";
+            EXPECT_EQ(HostPathOf("C:\\" + name + "\\" + file), drive + "/" + name + "/" + file);
+            Touch(drive + "/" + name + "/" + file);
+            EXPECT_EQ(HostPathOf("C:\\" + name + "\\FILE" + std::to_string(round) + ".TXT"),
+                      drive + "/" + name + "/" + file);
+        }
+    }
+}
+
 TEST(PathMapping, EightBitNamesAreUtf8OnDisk) {
     ScratchFolder folder;
     const std::string drive = folder.HostRoot() + "/drive_c";
@@ -93,9 +134,14 @@ TEST(PathMapping, EightBitNamesAreUtf8OnDisk) {
         EXPECT_EQ(HostPathOf(std::string("C:\\") + c.ansi), drive + "/" + c.utf8);
         EXPECT_EQ(WindowsPathOfHost(drive + "/" + c.utf8), std::string("C:\\") + c.ansi);
     }
-    // Letter case beyond ASCII: an upper-case Cyrillic name finds the lower-case entry.
-    ScopedEnv pages("QZ_CODEPAGES", "866,1251");
+    // Letter case beyond ASCII: an upper-case Cyrillic name finds the lower-case
+    // entry, also when the folder was last searched in another code page.
     Touch(drive + "/\xD0\xBF\xD0\xB0\xD0\xBF\xD0\xBA\xD0\xB0/f");  // папка
+    {
+        ScopedEnv western("QZ_CODEPAGES", "437,1252");
+        EXPECT_FALSE(FileIsThere("C:\\\xCF\xC0\xCF\xCA\xC0\\F"));
+    }
+    ScopedEnv pages("QZ_CODEPAGES", "866,1251");
     EXPECT_TRUE(FileIsThere("C:\\\xCF\xC0\xCF\xCA\xC0\\F"));        // ПАПКА\F
 }
 
