@@ -16,6 +16,9 @@ namespace qz {
 
 struct TFileStream::Impl {
     int fd = -1;
+    // The file position, kept here so that asking for it needs no system call;
+    // the descriptor is used by this stream alone.
+    off_t position = 0;
 };
 
 namespace {
@@ -34,10 +37,12 @@ int OpenFlags(unsigned mode) {
 TFileStream::TFileStream(const std::string& fileName, unsigned mode)
     : fileName_(fileName), impl_(std::make_unique<Impl>()) {
     const std::string host = native::HostPathOf(fileName);
-    impl_->fd = open(host.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
-    // Only regular files are streams; a directory opened for reading is refused as on Windows.
+    const int flags = OpenFlags(mode);
+    impl_->fd = open(host.c_str(), flags | O_CLOEXEC, 0666);
+    // Only regular files are streams; a directory opened for reading is refused
+    // as on Windows (opening one for writing fails by itself).
     struct stat info {};
-    if (impl_->fd >= 0 && fstat(impl_->fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (impl_->fd >= 0 && flags == O_RDONLY && fstat(impl_->fd, &info) == 0 && S_ISDIR(info.st_mode)) {
         close(impl_->fd);
         impl_->fd = -1;
         errno = EISDIR;
@@ -58,21 +63,28 @@ TFileStream::~TFileStream() {
 int32_t TFileStream::Read(void* buffer, int32_t count) {
     if (count <= 0) return 0;
     const ssize_t done = read(impl_->fd, buffer, static_cast<size_t>(count));
-    return done < 0 ? 0 : static_cast<int32_t>(done);
+    if (done <= 0) return 0;
+    impl_->position += done;
+    return static_cast<int32_t>(done);
 }
 
 int32_t TFileStream::Write(const void* buffer, int32_t count) {
     if (count <= 0) return 0;
     const ssize_t done = write(impl_->fd, buffer, static_cast<size_t>(count));
-    return done < 0 ? 0 : static_cast<int32_t>(done);
+    if (done <= 0) return 0;
+    impl_->position += done;
+    return static_cast<int32_t>(done);
 }
 
 int32_t TFileStream::Seek(int32_t offset, int origin) {
     if (origin != soFromBeginning && origin != soFromCurrent && origin != soFromEnd) return -1;
-    const int whence = origin == soFromBeginning ? SEEK_SET : origin == soFromCurrent ? SEEK_CUR : SEEK_END;
-    const off_t position = lseek(impl_->fd, offset, whence);
-    if (position < 0 || position > INT32_MAX) return -1;
-    return static_cast<int32_t>(position);
+    if (origin != soFromCurrent || offset != 0) {
+        const int whence = origin == soFromBeginning ? SEEK_SET : origin == soFromCurrent ? SEEK_CUR : SEEK_END;
+        const off_t position = lseek(impl_->fd, offset, whence);
+        if (position < 0) return -1;
+        impl_->position = position;
+    }
+    return impl_->position > INT32_MAX ? -1 : static_cast<int32_t>(impl_->position);
 }
 
 void TFileStream::SetSize(int32_t newSize) {

@@ -13,7 +13,8 @@ namespace qz {
 namespace {
 
 bool StatOf(const std::string& path, struct stat& info) {
-    return stat(native::HostPathOf(path).c_str(), &info) == 0;
+    std::string hostPath;
+    return native::StatHostPath(path, hostPath, info);
 }
 
 constexpr mode_t kWriteBits = S_IWUSR | S_IWGRP | S_IWOTH;
@@ -57,11 +58,12 @@ uint32_t GetFileAttributesOf(const std::string& path) {
 }
 
 bool SetFileAttributesOf(const std::string& path, uint32_t attributes) {
+    std::string hostPath;
     struct stat info {};
-    if (!StatOf(path, info)) return false;
+    if (!native::StatHostPath(path, hostPath, info)) return false;
     // Only the read-only bit has a host meaning: it takes away all write permissions.
     const mode_t mode = (attributes & faReadOnly) ? (info.st_mode & ~kWriteBits) : (info.st_mode | S_IWUSR);
-    return chmod(native::HostPathOf(path).c_str(), mode & 07777) == 0;
+    return chmod(hostPath.c_str(), mode & 07777) == 0;
 }
 
 int32_t FileDosDateTime(const std::string& path) {

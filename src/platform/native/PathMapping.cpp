@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "platform/native/AnsiText.h"
@@ -84,12 +85,18 @@ std::string UnderFolder(const std::string& hostPath, const std::string& folder, 
 // regard to case. Most paths exist as written, or all but their last name do
 // (a file about to be made): those take one or two lookups instead of one
 // per name.
-std::string ResolveComponents(const std::string& folder, const std::vector<std::string>& parts) {
+// When the path exists as written, found receives its lstat() status.
+std::string ResolveComponents(const std::string& folder, const std::vector<std::string>& parts,
+                              std::optional<struct stat>& found) {
     std::string exactParent = folder;
     for (size_t i = 0; i + 1 < parts.size(); ++i) exactParent = JoinHost(exactParent, AnsiToUtf8(parts[i]));
     if (parts.empty()) return folder;
     const std::string exact = JoinHost(exactParent, AnsiToUtf8(parts.back()));
-    if (Exists(exact)) return exact;
+    struct stat info {};
+    if (lstat(exact.c_str(), &info) == 0) {
+        found = info;
+        return exact;
+    }
     if (parts.size() > 1 && Exists(exactParent)) return JoinHost(exactParent, ResolveName(exactParent, parts.back()));
     std::string host = folder;
     for (const std::string& part : parts) host = JoinHost(host, ResolveName(host, part));
@@ -113,7 +120,10 @@ std::string DriveFolder(char letter) {
     return MachineRoot() + "/drive_" + lower;
 }
 
-std::string HostPathOf(const std::string& windowsPath) {
+namespace {
+
+// The host path of a Windows path; found as with ResolveComponents.
+std::string Resolve(const std::string& windowsPath, std::optional<struct stat>& found) {
     std::string absolute;
     if (windowsPath.size() >= 2 && IsDriveLetter(windowsPath[0]) && windowsPath[1] == ':') {
         absolute = windowsPath;
@@ -126,7 +136,24 @@ std::string HostPathOf(const std::string& windowsPath) {
                        : current + "\\" + windowsPath;
     }
     if ((absolute[0] | 0x20) == 'c') EnsureMachineLayout();
-    return ResolveComponents(DriveFolder(absolute[0]), SplitComponents(absolute, 2));
+    return ResolveComponents(DriveFolder(absolute[0]), SplitComponents(absolute, 2), found);
+}
+
+}  // namespace
+
+std::string HostPathOf(const std::string& windowsPath) {
+    std::optional<struct stat> found;
+    return Resolve(windowsPath, found);
+}
+
+bool StatHostPath(const std::string& windowsPath, std::string& hostPath, struct stat& info) {
+    std::optional<struct stat> found;
+    hostPath = Resolve(windowsPath, found);
+    if (found && !S_ISLNK(found->st_mode)) {
+        info = *found;
+        return true;
+    }
+    return stat(hostPath.c_str(), &info) == 0;
 }
 
 std::string WindowsPathOfHost(const std::string& hostPath) {

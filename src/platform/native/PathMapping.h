@@ -4,6 +4,8 @@
 // separate, 8-bit ANSI names are UTF-8 on disk, and a name that does not exist
 // in its exact letter case resolves to an entry matching it without regard to case.
 #pragma once
+#include <sys/stat.h>
+
 #include <string>
 
 namespace qz::native {
@@ -17,6 +19,11 @@ std::string DriveFolder(char letter);
 // Host path (UTF-8) of a Windows path (ANSI). Relative paths are taken from the
 // current directory; "." and ".." are resolved.
 std::string HostPathOf(const std::string& windowsPath);
+
+// HostPathOf with the status of what the path names (following a symbolic
+// link, as stat() does), in one lookup when the path exists as written; false
+// when nothing is there.
+bool StatHostPath(const std::string& windowsPath, std::string& hostPath, struct stat& info);
 
 // Windows path (ANSI) under which the program sees a host path: X:\... when it
 // lies in a drive folder of the machine root, else Z:\...

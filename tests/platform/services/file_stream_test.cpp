@@ -40,6 +40,7 @@ TEST(FileStream, WritesReadsAndSeeks) {
     char buffer[8] = {};
     EXPECT_EQ(in.Read(buffer, 8), 4);
     EXPECT_EQ(std::string(buffer, 4), "6789");
+    EXPECT_EQ(in.Position(), 10) << "reads move the position";
     EXPECT_EQ(in.Read(buffer, 8), 0);
     EXPECT_EQ(in.Write("x", 1), 0) << "a stream opened for reading takes no bytes";
     EXPECT_EQ(in.FileName(), name);
@@ -62,6 +63,7 @@ TEST(FileStream, CreateTruncatesAndSetSizeCutsOrExtends) {
     TFileStream readWrite(name, fmOpenReadWrite);
     readWrite.SetPosition(1);
     readWrite.Write("Z", 1);
+    EXPECT_EQ(readWrite.Position(), 2) << "writes move the position";
     readWrite.SetPosition(0);
     char buffer[5] = {};
     EXPECT_EQ(readWrite.Read(buffer, 5), 5);
