@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -189,8 +190,11 @@ private:
     void ApplyEvents() {
         if (events_ < 0) return;
         alignas(inotify_event) char buffer[16384];
-        for (;;) {
-            const ssize_t size = read(events_, buffer, sizeof buffer);
+        // A read gives every queued event that fits, so one that leaves room
+        // for the largest event has emptied the queue.
+        constexpr ssize_t Drained = sizeof buffer - (sizeof(inotify_event) + NAME_MAX + 1);
+        for (ssize_t size = sizeof buffer; size > Drained;) {
+            size = read(events_, buffer, sizeof buffer);
             if (size <= 0) return;
             for (ssize_t at = 0; at < size;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);

@@ -51,12 +51,17 @@ std::vector<std::string> SplitComponents(const std::string& path, size_t start) 
     return parts;
 }
 
-// The entry of folder that is name (ANSI) in some letter case; the name as
-// given (in UTF-8) when there is none.
+// The entry of folder that is name (ANSI) in some letter case, found without
+// regard to case only when the name as written is known to be missing; the
+// name as given (in UTF-8) when there is none.
+std::string ResolveMissingName(const std::string& folder, const std::string& name) {
+    return FindEntryIgnoringCase(folder, name).value_or(AnsiToUtf8(name));
+}
+
 std::string ResolveName(const std::string& folder, const std::string& name) {
     const std::string exact = AnsiToUtf8(name);
     if (Exists(JoinHost(folder, exact))) return exact;
-    return FindEntryIgnoringCase(folder, name).value_or(exact);
+    return ResolveMissingName(folder, name);
 }
 
 std::string HostCurrentDirectory() {
@@ -84,8 +89,7 @@ std::string UnderFolder(const std::string& hostPath, const std::string& folder, 
 // The host path of parts (ANSI names) below folder, each resolved without
 // regard to case. Most paths exist as written, or all but their last name do
 // (a file about to be made): those take one or two lookups instead of one
-// per name.
-// When the path exists as written, found receives its lstat() status.
+// per name. When the path exists as written, found receives its lstat() status.
 std::string ResolveComponents(const std::string& folder, const std::vector<std::string>& parts,
                               std::optional<struct stat>& found) {
     std::string exactParent = folder;
@@ -97,7 +101,9 @@ std::string ResolveComponents(const std::string& folder, const std::vector<std::
         found = info;
         return exact;
     }
-    if (parts.size() > 1 && Exists(exactParent)) return JoinHost(exactParent, ResolveName(exactParent, parts.back()));
+    if (parts.size() > 1 && Exists(exactParent)) {
+        return JoinHost(exactParent, ResolveMissingName(exactParent, parts.back()));
+    }
     std::string host = folder;
     for (const std::string& part : parts) host = JoinHost(host, ResolveName(host, part));
     return host;
