@@ -162,18 +162,21 @@ inline void Store64(uint8_t* p, uint64_t v) {
     }
 }
 
-// Copies len bytes (len > 0) from src to dst eight at a time, src lying at
-// least eight bytes before dst or anywhere after it (each word is read before
-// a store can reach it). The up to 7 bytes stored past dst + len are saved
-// before and put back after: they are older window data.
+// Copies len bytes (len > 0) from src to dst Chunk bytes at a time, src lying
+// at least Chunk bytes before dst or anywhere after it (each chunk is read
+// after the chunks before it were stored, and before a store can reach it).
+// The up to 7 bytes stored past dst + len are saved before and put back
+// after: they are older window data.
+template <unsigned Chunk = 8>
 inline void CopyWords(uint8_t* dst, const uint8_t* src, unsigned len) {
+    static_assert(Chunk <= 8);
     uint8_t* const end = dst + len;
     uint64_t kept;
     std::memcpy(&kept, end, 8);
     do {
-        std::memcpy(dst, src, 8);
-        dst += 8;
-        src += 8;
+        std::memcpy(dst, src, Chunk);
+        dst += Chunk;
+        src += Chunk;
     } while (dst < end);
     std::memcpy(end, &kept, 8);
 }
@@ -182,19 +185,23 @@ inline void CopyWords(uint8_t* dst, const uint8_t* src, unsigned len) {
 // bytes before the end of the work area. It moves eight bytes at a time and
 // may run up to 7 bytes past the match's end; the window bytes there (older
 // data that later copies may still need) are saved before and put back after.
-// Short copies at distances below 8 (typical of binary records) go byte by
-// byte.
+// Copies at distances 4 to 7 (typical of binary records) move four bytes at
+// a time; short ones at distances below 4 go byte by byte.
 inline void FastWindowCopy(uint8_t* window, unsigned w, unsigned len, unsigned dist) {
     uint8_t* dst = window + w;
     uint8_t* const end = dst + len;
-    if (dist < 8 && len <= 16) {
+    if (dist >= 8) [[likely]] {
+        CopyWords(dst, dst - dist, len);
+        return;
+    }
+    if (dist >= 4) {
+        CopyWords<4>(dst, dst - dist, len);
+        return;
+    }
+    if (len <= 16) {
         const uint8_t* src = dst - dist;
         do *dst++ = *src++;
         while (dst < end);
-        return;
-    }
-    if (dist >= 8) [[likely]] {
-        CopyWords(dst, dst - dist, len);
         return;
     }
     uint64_t kept;

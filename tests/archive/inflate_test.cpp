@@ -273,5 +273,41 @@ TEST(Inflate, PassThatFillsTheWindowExactly) {
     }
 }
 
+// A match of distance 32768 reads the oldest byte of the window, the one its
+// first byte replaces; nothing written just before it (a literal stored a
+// word at a time, say) may touch that byte. Encoders rarely reach that far
+// back, so the block is built here: 'a' and 'b' (2-bit codes) alternate past
+// the window's end, then one 'b' and a 3-byte match from 32768 back, then
+// enough literals that the fast loop was running there.
+TEST(Inflate, MatchOfTheWholeWindowReadsItsOldestByte) {
+    for (const unsigned singleAt : {32768u + 100u, 32768u + 101u, 65536u + 7u}) {
+        std::vector<int> lit(286, 0), dist(30, 0);
+        lit['a'] = lit['b'] = lit[256] = 2;
+        lit[257] = lit[285] = 3;  // lengths 3 and 258
+        dist[0] = dist[29] = 1;   // distances 1 and 24577 + 13 extra bits
+        std::vector<int> all = lit;
+        all.insert(all.end(), dist.begin(), dist.end());
+        TBitWriter w;
+        PutDynamicHeader(w, true, 286 - 257, 30 - 1, ClWithZeroRuns(), LengthSymbols(all));
+        const auto litCodes = CanonicalCodes(lit), distCodes = CanonicalCodes(dist);
+        Bytes expected;
+        auto literal = [&](uint8_t b) {
+            w.PutCode(litCodes[b], 2);
+            expected.push_back(b);
+        };
+        while (expected.size() < singleAt) literal(expected.size() % 2 ? 'b' : 'a');
+        literal('b');
+        w.PutCode(litCodes[257], 3);
+        w.PutCode(distCodes[29], 1);
+        w.Put(8191, 13);
+        for (int i = 0; i < 3; ++i) expected.push_back(expected[expected.size() - 32768]);
+        while (expected.size() < singleAt + 400) literal(expected.size() % 3 ? 'b' : 'a');
+        w.PutCode(litCodes[256], 2);
+        const auto out = Decode(8, w.Finish(), static_cast<int32_t>(expected.size()));
+        EXPECT_EQ(out.Error, "") << singleAt;
+        EXPECT_TRUE(out.Output == expected) << singleAt << ": " << out.Output.size();
+    }
+}
+
 }  // namespace
 }  // namespace qz::test
