@@ -14,6 +14,12 @@ char32_t CharToUnicode(const char16_t* table, char c) {
     return byte < 0x80 ? byte : table[byte - 0x80];
 }
 
+char UpperIn(const AnsiCodePage& page, char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+    return static_cast<char>(page.upper[byte - 0x80]);
+}
+
 char UnicodeToChar(const char16_t* table, char32_t c) {
     const int byte = UnicodeToByte(table, c);
     return byte < 0 ? '?' : static_cast<char>(byte);
@@ -43,10 +49,14 @@ std::string Utf8ToAnsi(const std::string& utf8) {
     return out;
 }
 
-char AnsiUpper(char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-    return static_cast<char>(ActiveCodePages().ansi->upper[byte - 0x80]);
+char AnsiUpper(char c) { return UpperIn(*ActiveCodePages().ansi, c); }
+
+std::u32string AnsiCaseKey(const std::string& ansi) {
+    const AnsiCodePage& page = *ActiveCodePages().ansi;
+    std::u32string key;
+    key.reserve(ansi.size());
+    for (const char c : ansi) key += CharToUnicode(page.unicode, UpperIn(page, c));
+    return key;
 }
 
 char AnsiLower(char c) {

@@ -11,6 +11,9 @@ std::string Utf8ToAnsi(const std::string& utf8);
 
 char AnsiUpper(char c);
 char AnsiLower(char c);
+// Each byte upper-cased and taken as its Unicode character: texts equal
+// without regard to case have equal keys, and keys order as the texts compare.
+std::u32string AnsiCaseKey(const std::string& ansi);
 // The Unicode character of one ANSI byte, and the ANSI byte of a character
 // ('?' when the code page lacks it).
 char32_t AnsiCharToUnicode(char c);

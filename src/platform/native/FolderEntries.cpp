@@ -19,38 +19,20 @@
 namespace qz::native {
 namespace {
 
-// A name as CompareTextIgnoreCase sees it: each ANSI byte upper-cased and taken
-// as its Unicode character, so that names equal without regard to case have
-// equal keys.
-std::u32string CaseKey(const AnsiCodePage& page, const std::string& ansi) {
-    std::u32string key;
-    key.reserve(ansi.size());
-    for (const char c : ansi) {
-        auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x80) {
-            if (byte >= 'a' && byte <= 'z') byte = static_cast<unsigned char>(byte - 'a' + 'A');
-        } else {
-            byte = page.upper[byte - 0x80];
-        }
-        key += byte < 0x80 ? static_cast<char32_t>(byte) : static_cast<char32_t>(page.unicode[byte - 0x80]);
-    }
-    return key;
-}
-
 // The key of a UTF-8 entry name; nothing when the name does not round-trip
 // through the code page, so that no ANSI name can stand for it.
-std::optional<std::u32string> EntryKey(const AnsiCodePage& page, const std::string& entry) {
+std::optional<std::u32string> EntryKey(const std::string& entry) {
     const std::string ansi = Utf8ToAnsi(entry);
     if (AnsiToUtf8(ansi) != entry) return std::nullopt;
-    return CaseKey(page, ansi);
+    return AnsiCaseKey(ansi);
 }
 
 bool IsDotEntry(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// The entries of one folder by key, as listed once and changed since by the
-// events of the folder's watch.
+// The entries of one folder by key, as listed once (under the ANSI code page
+// page) and changed since by the events of the folder's watch.
 struct Folder {
     dev_t device = 0;
     ino_t inode = 0;
@@ -60,10 +42,10 @@ struct Folder {
     std::unordered_multimap<std::u32string, std::string> entries;
 
     void Add(const std::string& name) {
-        if (auto key = EntryKey(*page, name)) entries.emplace(std::move(*key), name);
+        if (auto key = EntryKey(name)) entries.emplace(std::move(*key), name);
     }
     void Remove(const std::string& name) {
-        const auto key = EntryKey(*page, name);
+        const auto key = EntryKey(name);
         if (!key) return;
         auto [first, last] = entries.equal_range(*key);
         for (auto it = first; it != last; ++it) {
@@ -86,7 +68,7 @@ bool ListFolder(const std::string& path, Folder& folder) {
 }
 
 std::optional<std::string> FindIn(const Folder& folder, const std::string& ansiName) {
-    const auto it = folder.entries.find(CaseKey(*folder.page, ansiName));
+    const auto it = folder.entries.find(AnsiCaseKey(ansiName));
     if (it == folder.entries.end()) return std::nullopt;
     return it->second;
 }

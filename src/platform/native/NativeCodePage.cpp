@@ -19,13 +19,8 @@ void OemToAnsi(std::string& text) {
 }
 
 int CompareTextIgnoreCase(const std::string& a, const std::string& b) {
-    const size_t common = a.size() < b.size() ? a.size() : b.size();
-    for (size_t i = 0; i < common; ++i) {
-        const char32_t x = native::AnsiCharToUnicode(native::AnsiUpper(a[i]));
-        const char32_t y = native::AnsiCharToUnicode(native::AnsiUpper(b[i]));
-        if (x != y) return x < y ? -1 : 1;
-    }
-    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+    const int order = native::AnsiCaseKey(a).compare(native::AnsiCaseKey(b));
+    return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
 
 std::string AnsiUpperCase(const std::string& text) {
