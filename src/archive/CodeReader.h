@@ -162,51 +162,78 @@ inline void Store64(uint8_t* p, uint64_t v) {
     }
 }
 
-// Copies len bytes (len > 0) from src to dst Chunk bytes at a time, src lying
-// at least Chunk bytes before dst or anywhere after it (each chunk is read
-// after the chunks before it were stored, and before a store can reach it).
+// Copies len bytes (len > 0) from src to dst eight bytes at a time, src lying
+// at least eight bytes before dst or anywhere after it (each word is read
+// after the words before it were stored, and before a store can reach it).
 // The up to 7 bytes stored past dst + len are saved before and put back
 // after: they are older window data.
-template <unsigned Chunk = 8>
 inline void CopyWords(uint8_t* dst, const uint8_t* src, unsigned len) {
-    static_assert(Chunk <= 8);
     uint8_t* const end = dst + len;
     uint64_t kept;
     std::memcpy(&kept, end, 8);
     do {
-        std::memcpy(dst, src, Chunk);
-        dst += Chunk;
-        src += Chunk;
+        std::memcpy(dst, src, 8);
+        dst += 8;
+        src += 8;
     } while (dst < end);
     std::memcpy(end, &kept, 8);
 }
 
-// The fast copy, for a match that lies wholly before w and ends at least 8
-// bytes before the end of the work area. It moves eight bytes at a time and
-// may run up to 7 bytes past the match's end; the window bytes there (older
-// data that later copies may still need) are saved before and put back after.
-// Copies at distances 4 to 7 (typical of binary records) move four bytes at
-// a time; short ones at distances below 4 go byte by byte.
-inline void FastWindowCopy(uint8_t* window, unsigned w, unsigned len, unsigned dist) {
-    uint8_t* dst = window + w;
+// Placed in a copy loop whose steps must stay in order: the loop is not
+// vectorized (which would only add overlap checks to short copies).
+[[gnu::always_inline]] inline void NoVector() { __asm__ volatile(""); }
+
+// Bytes a FastWindowCopy may store past the match's end.
+constexpr unsigned FastCopyOverrun = 16;
+
+// The fast copy, for a match that lies wholly before dst and ends at least
+// FastCopyOverrun bytes before the end of the work area. Matches at distances
+// of 8 and more move sixteen bytes per step (below 16 as two words, the
+// second read after the first was stored), so that the usual short match takes one step without
+// a loop branch; those at 4 to 7 (typical of binary records) move four bytes
+// at a time, and shorter ones a repeated pattern or single bytes. The window
+// bytes written past the end (older data that later copies may still need)
+// are saved before and put back after.
+inline void FastWindowCopy(uint8_t* dst, unsigned len, unsigned dist) {
     uint8_t* const end = dst + len;
+    const uint8_t* src = dst - dist;
     if (dist >= 8) [[likely]] {
-        CopyWords(dst, dst - dist, len);
+        uint8_t kept[16];
+        std::memcpy(kept, end, 16);
+        if (dist >= 16) [[likely]] {
+            do {
+                std::memcpy(dst, src, 16);
+                dst += 16;
+                src += 16;
+            } while (dst < end);
+        } else {
+            do {
+                std::memcpy(dst, src, 8);
+                std::memcpy(dst + 8, src + 8, 8);
+                dst += 16;
+                src += 16;
+                NoVector();
+            } while (dst < end);
+        }
+        std::memcpy(end, kept, 16);
         return;
     }
-    if (dist >= 4) {
-        CopyWords<4>(dst, dst - dist, len);
-        return;
-    }
-    if (len <= 16) {
-        const uint8_t* src = dst - dist;
+    if (dist < 4 && len <= 16) {
         do *dst++ = *src++;
         while (dst < end);
         return;
     }
     uint64_t kept;
     std::memcpy(&kept, end, 8);
-    RepeatPattern(dst, len, dist);
+    if (dist >= 4) {
+        do {
+            std::memcpy(dst, src, 4);
+            dst += 4;
+            src += 4;
+        } while (dst < end);
+    } else {
+        RepeatPattern(dst, len, dist);
+    }
     std::memcpy(end, &kept, 8);
 }
 

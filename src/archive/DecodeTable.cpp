@@ -23,9 +23,9 @@ uint32_t Reverse(uint32_t code, int length) {
 
 TDecodeEntry EntryFor(int symbol, int s, const uint16_t* bases, const uint8_t* extras, int bits) {
     if (symbol < s)
-        return {symbol < 256 ? OpLiteral : OpEndOfBlock, static_cast<uint8_t>(bits),
+        return {static_cast<uint8_t>(bits), symbol < 256 ? OpLiteral : OpEndOfBlock,
                 static_cast<uint16_t>(symbol)};
-    return {extras[symbol - s], static_cast<uint8_t>(bits), bases[symbol - s]};
+    return {static_cast<uint8_t>(bits), extras[symbol - s], bases[symbol - s]};
 }
 
 // Writes entry at every index of a table of tableBits whose low codeBits bits
@@ -49,7 +49,7 @@ int BuildDecodeTable(const uint8_t* lengths, int n, int s, const uint16_t* bases
         }
     try {
         if (longest == 0) {
-            table.Entries.assign(1, TDecodeEntry{OpInvalid, 0, 0});
+            table.Entries.assign(1, TDecodeEntry{0, OpInvalid, 0});
             table.Width = 0;
             return 0;
         }
@@ -58,7 +58,7 @@ int BuildDecodeTable(const uint8_t* lengths, int n, int s, const uint16_t* bases
         if (width > MaxRootBits) {
             // Every code is longer than the widest first level built here; so
             // few codes (n <= 320) that long cannot fill the code space.
-            table.Entries.assign(1, TDecodeEntry{OpInvalid, 0, 0});
+            table.Entries.assign(1, TDecodeEntry{0, OpInvalid, 0});
             table.Width = 0;
             return 1;
         }
@@ -97,14 +97,14 @@ int BuildDecodeTable(const uint8_t* lengths, int n, int s, const uint16_t* bases
         // its unused slots marked invalid first (this saves rewriting the
         // whole table for each block of a deflate stream).
         if (left > 0)
-            table.Entries.assign(size, TDecodeEntry{OpInvalid, 0, 0});
+            table.Entries.assign(size, TDecodeEntry{0, OpInvalid, 0});
         else
             table.Entries.resize(size);
         table.Width = width;
         TDecodeEntry* root = table.Entries.data();
         for (uint32_t p = 0; p <= rootMask; ++p)
             if (subBits[p])
-                root[p] = {static_cast<uint8_t>(16 + subBits[p]), static_cast<uint8_t>(width),
+                root[p] = {static_cast<uint8_t>(width), static_cast<uint8_t>(16 + subBits[p]),
                            static_cast<uint16_t>(subStart[p])};
         for (int i = 0; i < n; ++i) {
             const int len = lengths[i];

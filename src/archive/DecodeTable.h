@@ -3,21 +3,37 @@
 // code longer than the first-level width continues in a sub-table that the
 // first-level entry links to. Every entry is four bytes, read in one load.
 #pragma once
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace qz {
 
 struct TDecodeEntry {
+    uint8_t Bits;    // code bits consumed at this level
     // 0-13: a length or distance base followed by Op extra bits; 15: end of
     // block; 16: a literal; 17-31: a link to a sub-table of Op - 16 index
     // bits; 99: an invalid code.
     uint8_t Op;
-    uint8_t Bits;    // code bits consumed at this level
     uint16_t Value;  // literal, base, or the sub-table's first entry for a link
 };
 
+static_assert(sizeof(TDecodeEntry) == 4);
+
 enum : uint8_t { OpEndOfBlock = 15, OpLiteral = 16, OpInvalid = 99 };
+
+// Entry i of table as one number, Bits | Op << 8 | Value << 16: a single load,
+// so that a hot loop keeps an entry in one register.
+inline uint32_t PackedEntry(const TDecodeEntry* table, uint64_t i) {
+    if constexpr (std::endian::native == std::endian::little) {
+        uint32_t packed;
+        std::memcpy(&packed, table + i, sizeof packed);
+        return packed;
+    }
+    const TDecodeEntry& e = table[i];
+    return e.Bits | uint32_t{e.Op} << 8 | uint32_t{e.Value} << 16;
+}
 
 // One code's tables: the first level (Width index bits) followed by its
 // sub-tables. Building reuses the storage of an earlier build.

@@ -113,11 +113,11 @@ void TExtractState::ExpandImploded() {
     unsigned w = 0;
     TImplodeStep s{};
     while (produced < expected) {
-        // Fast loop while eight input bytes and a whole copy of window room
-        // remain.
+        // Fast loop while eight input bytes and a whole copy (with its
+        // overrun) of window room remain.
         in.BeginFast();
         bool ok = true;
-        while (produced < expected && in.FastInput() && w <= Window - MaxCopy) {
+        while (produced < expected && in.FastInput() && w <= Window - MaxCopy - FastCopyOverrun) {
             in.FastRefill();
             if (!(ok = step(in, s))) break;
             if (s.literal) {
@@ -126,11 +126,8 @@ void TExtractState::ExpandImploded() {
                 continue;
             }
             if (s.distance <= w) {
-                FastWindowCopy(WorkArea, w, s.value, s.distance);
-                if ((w += s.value) == Window) {
-                    FlushWindow(Window);
-                    w = 0;
-                }
+                FastWindowCopy(WorkArea + w, s.value, s.distance);
+                w += s.value;
             } else {
                 WindowCopy(*this, w, s.value, s.distance, Window);
             }

@@ -220,28 +220,32 @@ private:
         b.in += (63 - b.count) >> 3;
         b.count |= 56;
     }
-    [[gnu::always_inline]] static inline void Drop(TFastBits& b, unsigned n) {
-        b.bits >>= n;
-        b.count -= n;
+    // Drops the code bits of a packed entry (its low byte).
+    [[gnu::always_inline]] static inline void DropCode(TFastBits& b, uint32_t e) {
+        b.bits >>= static_cast<uint8_t>(e);
+        b.count -= static_cast<uint8_t>(e);
     }
+    static constexpr unsigned OpOf(uint32_t e) { return (e >> 8) & 0xFF; }
     // A base plus the extra bits that follow its code.
-    [[gnu::always_inline]] static inline unsigned TakeWithExtra(TFastBits& b, TDecodeEntry e) {
-        const uint64_t saved = b.bits;
-        Drop(b, e.Bits + e.Op);
-        return e.Value + static_cast<unsigned>((saved >> e.Bits) & ((uint64_t{1} << e.Op) - 1));
+    [[gnu::always_inline]] static inline unsigned TakeWithExtra(TFastBits& b, uint32_t e) {
+        DropCode(b, e);
+        const unsigned extraBits = OpOf(e);
+        const auto extra = static_cast<unsigned>(b.bits & ((uint64_t{1} << extraBits) - 1));
+        b.bits >>= extraBits;
+        b.count -= extraBits;
+        return (e >> 16) + extra;
     }
     // The sub-table entry a first-level link leads to.
-    [[gnu::always_inline]] static inline TDecodeEntry SubEntry(TFastBits& b, const TDecodeEntry* table,
-                                                               TDecodeEntry link) {
-        Drop(b, link.Bits);
-        return table[link.Value + (b.bits & ((uint64_t{1} << (link.Op - 16)) - 1))];
+    [[gnu::always_inline]] static inline uint32_t SubEntry(TFastBits& b, const TDecodeEntry* table, uint32_t link) {
+        DropCode(b, link);
+        return PackedEntry(table, (link >> 16) + (b.bits & ((uint64_t{1} << (OpOf(link) - 16)) - 1)));
     }
 
     // The fast loop: runs while at least 16 input bytes (two refills) and a
-    // whole match plus two literals of window room remain, so that neither
-    // needs checking inside; w stays below the window's end, which only the
-    // careful step reaches and flushes. Every step ends with a refill and the
-    // lookup of the next code's first-level entry, so that this lookup
+    // whole match plus its overrun of window room remain, so that neither
+    // needs checking inside; the output stays below the window's end, which
+    // only the careful step reaches and flushes. Every step ends with a refill
+    // and the lookup of the next code's first-level entry, so that this lookup
     // overlaps the copy of a match. Gives OpEndOfBlock, OpInvalid, or -1 when
     // it reached the edge of its region.
     int FastCodes(const TDecodeTable& lit, const TDecodeTable& dist) {
@@ -254,90 +258,92 @@ private:
         TFastBits b{in_.Bits, in_.Count, in_.Position()};
         const uint8_t* const inLimit = in_.End() - 16;
         uint8_t* const window = s_.WorkArea;
-        unsigned w = w_;
+        uint8_t* out = window + w_;
+        uint8_t* const outLimit = window + (Window - MaxMatch - FastCopyOverrun);
         int result = -1;
         Refill(b);
-        TDecodeEntry e = L[b.bits & litMask];
+        uint32_t e = PackedEntry(L, b.bits & litMask);
         // Each pass starts with at least 56 bits and e the next code's entry.
-        while (b.in <= inLimit && w < Window - MaxMatch - 2) {
-            if (e.Op == OpLiteral) {
+        while (b.in <= inLimit && out < outLimit) {
+            if (OpOf(e) == OpLiteral) {
                 // Up to three literals per refill (at most 45 of its 56 bits).
-                Drop(b, e.Bits);
-                window[w++] = static_cast<uint8_t>(e.Value);
-                e = L[b.bits & litMask];
-                if (e.Op == OpLiteral) {
-                    Drop(b, e.Bits);
-                    window[w++] = static_cast<uint8_t>(e.Value);
-                    e = L[b.bits & litMask];
-                    if (e.Op == OpLiteral) {
-                        Drop(b, e.Bits);
-                        window[w++] = static_cast<uint8_t>(e.Value);
+                DropCode(b, e);
+                *out++ = static_cast<uint8_t>(e >> 16);
+                e = PackedEntry(L, b.bits & litMask);
+                if (OpOf(e) == OpLiteral) {
+                    DropCode(b, e);
+                    *out++ = static_cast<uint8_t>(e >> 16);
+                    e = PackedEntry(L, b.bits & litMask);
+                    if (OpOf(e) == OpLiteral) {
+                        DropCode(b, e);
+                        *out++ = static_cast<uint8_t>(e >> 16);
                         Refill(b);
-                        e = L[b.bits & litMask];
+                        e = PackedEntry(L, b.bits & litMask);
                         continue;
                     }
                 }
                 Refill(b);
             }
-            if (e.Op > OpLiteral) {
-                if (e.Op == OpInvalid) {
+            if (OpOf(e) > OpLiteral) {
+                if (OpOf(e) == OpInvalid) {
                     result = OpInvalid;
                     break;
                 }
                 e = SubEntry(b, L, e);
-                if (e.Op == OpLiteral) {
-                    Drop(b, e.Bits);
-                    window[w++] = static_cast<uint8_t>(e.Value);
+                if (OpOf(e) == OpLiteral) {
+                    DropCode(b, e);
+                    *out++ = static_cast<uint8_t>(e >> 16);
                     Refill(b);
-                    e = L[b.bits & litMask];
+                    e = PackedEntry(L, b.bits & litMask);
                     continue;
                 }
-                if (e.Op == OpInvalid) {
+                if (OpOf(e) == OpInvalid) {
                     result = OpInvalid;
                     break;
                 }
             }
-            if (e.Op == OpEndOfBlock) {
-                Drop(b, e.Bits);
+            if (OpOf(e) == OpEndOfBlock) {
+                DropCode(b, e);
                 result = OpEndOfBlock;
                 break;
             }
             // A length (its code and extra bits, at most 20 bits), then the
             // distance's (at most 28).
             const unsigned len = TakeWithExtra(b, e);
-            e = D[b.bits & distMask];
-            if (e.Op >= OpEndOfBlock) {
-                if (e.Op == OpInvalid || e.Op <= OpLiteral) {
+            e = PackedEntry(D, b.bits & distMask);
+            if (OpOf(e) >= OpEndOfBlock) {
+                if (OpOf(e) == OpInvalid || OpOf(e) <= OpLiteral) {
                     result = OpInvalid;
                     break;
                 }
                 e = SubEntry(b, D, e);
-                if (e.Op >= OpEndOfBlock) {
+                if (OpOf(e) >= OpEndOfBlock) {
                     result = OpInvalid;
                     break;
                 }
             }
             const unsigned distance = TakeWithExtra(b, e);
             Refill(b);
-            e = L[b.bits & litMask];
-            if (distance <= w) [[likely]] {
-                FastWindowCopy(window, w, len, distance);
-                w += len;
-            } else if (len < distance - w) {
-                // From the older part of the window, ahead of w and ending
-                // before the window's end (read at most 7 bytes past it). A
-                // copy that would fill the window goes the careful way, which
-                // flushes it.
-                CopyWords(window + w, window + (w + Window - distance), len);
-                w += len;
+            e = PackedEntry(L, b.bits & litMask);
+            const auto written = static_cast<unsigned>(out - window);
+            if (distance <= written) [[likely]] {
+                FastWindowCopy(out, len, distance);
+                out += len;
+            } else if (len < distance - written) {
+                // From the older part of the window, ahead of the output and
+                // ending before the window's end (read at most 7 bytes past
+                // it). A copy that would fill the window goes the careful
+                // way, which flushes it.
+                CopyWords(out, out + (Window - distance), len);
+                out += len;
             } else {
-                w = WrappingCopy(w, len, distance);
+                out = window + WrappingCopy(written, len, distance);
             }
         }
         in_.Bits = b.bits;
         in_.Count = b.count;
         in_.EndFast(b.in);
-        w_ = w;
+        w_ = static_cast<unsigned>(out - window);
         return result;
     }
 
