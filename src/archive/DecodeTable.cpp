@@ -77,22 +77,24 @@ int BuildDecodeTable(const uint8_t* lengths, int n, int s, const uint16_t* bases
         const uint32_t rootMask = (1u << width) - 1;
         uint8_t subBits[1u << MaxRootBits] = {};  // per first-level index: index bits of its sub-table
         uint32_t subStart[1u << MaxRootBits];  // set where subBits is
+        uint16_t linked[1u << MaxRootBits];    // the first-level indexes that have a sub-table
+        int linkCount = 0;
         for (int i = 0; i < n; ++i) {
             const int len = lengths[i];
             if (!len) continue;
             reversed[i] = Reverse(next[len]++, len);
             if (len > width) {
-                uint8_t& b = subBits[reversed[i] & rootMask];
-                b = static_cast<uint8_t>(std::max(int(b), len - width));
+                const uint32_t p = reversed[i] & rootMask;
+                if (!subBits[p]) linked[linkCount++] = static_cast<uint16_t>(p);
+                subBits[p] = static_cast<uint8_t>(std::max(int(subBits[p]), len - width));
             }
         }
 
         size_t size = size_t{1} << width;
-        for (uint32_t p = 0; p <= rootMask; ++p)
-            if (subBits[p]) {
-                subStart[p] = static_cast<uint32_t>(size);
-                size += size_t{1} << subBits[p];
-            }
+        for (int k = 0; k < linkCount; ++k) {
+            subStart[linked[k]] = static_cast<uint32_t>(size);
+            size += size_t{1} << subBits[linked[k]];
+        }
         // A complete code covers every slot, so only an incomplete one needs
         // its unused slots marked invalid first (this saves rewriting the
         // whole table for each block of a deflate stream).
@@ -102,10 +104,11 @@ int BuildDecodeTable(const uint8_t* lengths, int n, int s, const uint16_t* bases
             table.Entries.resize(size);
         table.Width = width;
         TDecodeEntry* root = table.Entries.data();
-        for (uint32_t p = 0; p <= rootMask; ++p)
-            if (subBits[p])
-                root[p] = {static_cast<uint8_t>(width), static_cast<uint8_t>(16 + subBits[p]),
-                           static_cast<uint16_t>(subStart[p])};
+        for (int k = 0; k < linkCount; ++k) {
+            const uint32_t p = linked[k];
+            root[p] = {static_cast<uint8_t>(width), static_cast<uint8_t>(16 + subBits[p]),
+                       static_cast<uint16_t>(subStart[p])};
+        }
         for (int i = 0; i < n; ++i) {
             const int len = lengths[i];
             if (!len) continue;
