@@ -78,7 +78,9 @@ int32_t TFileStream::Write(const void* buffer, int32_t count) {
 
 int32_t TFileStream::Seek(int32_t offset, int origin) {
     if (origin != soFromBeginning && origin != soFromCurrent && origin != soFromEnd) return -1;
-    if (origin != soFromCurrent || offset != 0) {
+    // The position is known, so asking for it or moving to it needs no call.
+    const bool stays = origin == soFromCurrent ? offset == 0 : origin == soFromBeginning && offset == impl_->position;
+    if (!stays) {
         const int whence = origin == soFromBeginning ? SEEK_SET : origin == soFromCurrent ? SEEK_CUR : SEEK_END;
         const off_t position = lseek(impl_->fd, offset, whence);
         if (position < 0) return -1;

@@ -63,6 +63,7 @@ bool SetFileAttributesOf(const std::string& path, uint32_t attributes) {
     if (!native::StatHostPath(path, hostPath, info)) return false;
     // Only the read-only bit has a host meaning: it takes away all write permissions.
     const mode_t mode = (attributes & faReadOnly) ? (info.st_mode & ~kWriteBits) : (info.st_mode | S_IWUSR);
+    if ((mode & 07777) == (info.st_mode & 07777)) return true;  // nothing to change
     return chmod(hostPath.c_str(), mode & 07777) == 0;
 }
 
