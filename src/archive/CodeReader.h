@@ -188,19 +188,23 @@ constexpr unsigned FastCopyOverrun = 16;
 
 // The fast copy, for a match that lies wholly before dst and ends at least
 // FastCopyOverrun bytes before the end of the work area. Matches at distances
-// of 8 and more move sixteen bytes per step (below 16 as two words, the
-// second read after the first was stored), so that the usual short match takes one step without
-// a loop branch; those at 4 to 7 (typical of binary records) move four bytes
-// at a time, and shorter ones a repeated pattern or single bytes. The window
-// bytes written past the end (older data that later copies may still need)
-// are saved before and put back after.
+// of 8 and more move Step bytes per step (8 or 16; at distances below 16 as
+// words, each read after the one before was stored): sixteen lets deflate's
+// usual match take one step without a loop branch, while implode's shorter
+// copies do better with eight. Those at 4 to 7 (typical of binary records)
+// move four bytes at a time, and shorter ones a repeated pattern or single
+// bytes. The window bytes written past the end (older data that later copies
+// may still need) are saved before and put back after.
+template <unsigned Step>
 inline void FastWindowCopy(uint8_t* dst, unsigned len, unsigned dist) {
+    static_assert(Step == 8 || Step == 16);
+    static_assert(Step <= FastCopyOverrun);
     uint8_t* const end = dst + len;
     const uint8_t* src = dst - dist;
     if (dist >= 8) [[likely]] {
-        uint8_t kept[16];
-        std::memcpy(kept, end, 16);
-        if (dist >= 16) [[likely]] {
+        uint8_t kept[Step];
+        std::memcpy(kept, end, Step);
+        if (Step == 16 && dist >= 16) [[likely]] {
             do {
                 std::memcpy(dst, src, 16);
                 dst += 16;
@@ -209,13 +213,15 @@ inline void FastWindowCopy(uint8_t* dst, unsigned len, unsigned dist) {
         } else {
             do {
                 std::memcpy(dst, src, 8);
-                std::memcpy(dst + 8, src + 8, 8);
-                dst += 16;
-                src += 16;
-                NoVector();
+                if constexpr (Step == 16) {
+                    std::memcpy(dst + 8, src + 8, 8);
+                    NoVector();
+                }
+                dst += Step;
+                src += Step;
             } while (dst < end);
         }
-        std::memcpy(end, kept, 16);
+        std::memcpy(end, kept, Step);
         return;
     }
     if (dist < 4 && len <= 16) {

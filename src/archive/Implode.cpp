@@ -126,7 +126,7 @@ void TExtractState::ExpandImploded() {
                 continue;
             }
             if (s.distance <= w) {
-                FastWindowCopy(WorkArea + w, s.value, s.distance);
+                FastWindowCopy<8>(WorkArea + w, s.value, s.distance);
                 w += s.value;
             } else {
                 WindowCopy(*this, w, s.value, s.distance, Window);

@@ -327,7 +327,7 @@ private:
             e = PackedEntry(L, b.bits & litMask);
             const auto written = static_cast<unsigned>(out - window);
             if (distance <= written) [[likely]] {
-                FastWindowCopy(out, len, distance);
+                FastWindowCopy<16>(out, len, distance);
                 out += len;
             } else if (len < distance - written) {
                 // From the older part of the window, ahead of the output and
