@@ -162,20 +162,27 @@ inline void Store64(uint8_t* p, uint64_t v) {
     }
 }
 
+// Copies Chunk bytes at a time from src to dst until dst reaches end (at
+// least once). Each chunk is read after the chunks before it were stored, so
+// src may lie Chunk or more bytes before dst, or anywhere after it.
+template <unsigned Chunk>
+[[gnu::always_inline]] inline void CopyChunks(uint8_t* dst, const uint8_t* src, const uint8_t* end) {
+    do {
+        std::memcpy(dst, src, Chunk);
+        dst += Chunk;
+        src += Chunk;
+    } while (dst < end);
+}
+
 // Copies len bytes (len > 0) from src to dst eight bytes at a time, src lying
-// at least eight bytes before dst or anywhere after it (each word is read
-// after the words before it were stored, and before a store can reach it).
-// The up to 7 bytes stored past dst + len are saved before and put back
-// after: they are older window data.
+// at least eight bytes before dst or anywhere after it. The up to 7 bytes
+// stored past dst + len are saved before and put back after: they are older
+// window data.
 inline void CopyWords(uint8_t* dst, const uint8_t* src, unsigned len) {
     uint8_t* const end = dst + len;
     uint64_t kept;
     std::memcpy(&kept, end, 8);
-    do {
-        std::memcpy(dst, src, 8);
-        dst += 8;
-        src += 8;
-    } while (dst < end);
+    CopyChunks<8>(dst, src, end);
     std::memcpy(end, &kept, 8);
 }
 
@@ -189,12 +196,12 @@ constexpr unsigned FastCopyOverrun = 16;
 // The fast copy, for a match that lies wholly before dst and ends at least
 // FastCopyOverrun bytes before the end of the work area. Matches at distances
 // of 8 and more move Step bytes per step (8 or 16; at distances below 16 as
-// words, each read after the one before was stored): sixteen lets deflate's
-// usual match take one step without a loop branch, while implode's shorter
-// copies do better with eight. Those at 4 to 7 (typical of binary records)
-// move four bytes at a time, and shorter ones a repeated pattern or single
-// bytes. The window bytes written past the end (older data that later copies
-// may still need) are saved before and put back after.
+// two words, the second read after the first was stored): sixteen lets
+// deflate's usual match take one step without a loop branch, while implode's
+// shorter copies do better with eight. Those at 4 to 7 (typical of binary
+// records) move four bytes at a time, and shorter ones a repeated pattern or
+// single bytes. The window bytes written past the end (older data that later
+// copies may still need) are saved before and put back after.
 template <unsigned Step>
 inline void FastWindowCopy(uint8_t* dst, unsigned len, unsigned dist) {
     static_assert(Step == 8 || Step == 16);
@@ -204,21 +211,17 @@ inline void FastWindowCopy(uint8_t* dst, unsigned len, unsigned dist) {
     if (dist >= 8) [[likely]] {
         uint8_t kept[Step];
         std::memcpy(kept, end, Step);
-        if (Step == 16 && dist >= 16) [[likely]] {
-            do {
-                std::memcpy(dst, src, 16);
-                dst += 16;
-                src += 16;
-            } while (dst < end);
+        if constexpr (Step == 8) {
+            CopyChunks<8>(dst, src, end);
+        } else if (dist >= 16) [[likely]] {
+            CopyChunks<16>(dst, src, end);
         } else {
             do {
                 std::memcpy(dst, src, 8);
-                if constexpr (Step == 16) {
-                    std::memcpy(dst + 8, src + 8, 8);
-                    NoVector();
-                }
-                dst += Step;
-                src += Step;
+                std::memcpy(dst + 8, src + 8, 8);
+                NoVector();
+                dst += 16;
+                src += 16;
             } while (dst < end);
         }
         std::memcpy(end, kept, Step);
@@ -231,15 +234,10 @@ inline void FastWindowCopy(uint8_t* dst, unsigned len, unsigned dist) {
     }
     uint64_t kept;
     std::memcpy(&kept, end, 8);
-    if (dist >= 4) {
-        do {
-            std::memcpy(dst, src, 4);
-            dst += 4;
-            src += 4;
-        } while (dst < end);
-    } else {
+    if (dist >= 4)
+        CopyChunks<4>(dst, src, end);
+    else
         RepeatPattern(dst, len, dist);
-    }
     std::memcpy(end, &kept, 8);
 }
 
