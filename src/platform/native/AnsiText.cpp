@@ -1,5 +1,7 @@
 #include "platform/native/AnsiText.h"
 
+#include <algorithm>
+
 #include "platform/Utf8.h"
 #include "platform/native/MachineLocale.h"
 
@@ -25,15 +27,22 @@ char UnicodeToChar(const char16_t* table, char32_t c) {
     return byte < 0 ? '?' : static_cast<char>(byte);
 }
 
+// Text in 7-bit ASCII reads the same in every code page and in UTF-8.
+bool IsAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 }  // namespace
 
 char32_t AnsiCharToUnicode(char c) { return CharToUnicode(ActiveAnsiTable(), c); }
 
 char UnicodeToAnsi(char32_t c) { return UnicodeToChar(ActiveAnsiTable(), c); }
 
-// The whole-text conversions look the code page up once: finding it reads
-// the environment, too slow for every character of every path.
+// The whole-text conversions look the code page up once, and not at all for
+// ASCII text: finding it reads the environment, too slow for every character
+// of every path.
 std::string AnsiToUtf8(const std::string& ansi) {
+    if (IsAscii(ansi)) return ansi;
     const char16_t* table = ActiveAnsiTable();
     std::string out;
     out.reserve(ansi.size());
@@ -42,6 +51,7 @@ std::string AnsiToUtf8(const std::string& ansi) {
 }
 
 std::string Utf8ToAnsi(const std::string& utf8) {
+    if (IsAscii(utf8)) return utf8;
     const char16_t* table = ActiveAnsiTable();
     std::string out;
     out.reserve(utf8.size());

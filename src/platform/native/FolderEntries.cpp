@@ -78,14 +78,16 @@ std::optional<std::string> FindIn(const Folder& folder, const std::string& ansiN
 // forgotten and listed afresh when next searched.
 class FolderCache {
 public:
-    std::optional<std::string> Find(const std::string& path, const std::string& ansiName) {
+    std::optional<std::string> Find(const std::string& path, const std::string& ansiName, bool& searched) {
         const std::lock_guard<std::mutex> lock(mutex_);
+        searched = false;
         const AnsiCodePage& page = *ActiveCodePages().ansi;
         struct stat info {};
         if (stat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
         ApplyEvents();
         Folder* folder = Current(path, info, page);
-        if (folder == nullptr) return FindUncached(path, info, page, ansiName);
+        if (folder == nullptr) return FindUncached(path, info, page, ansiName, searched);
+        searched = true;
         folder->lastUse = ++clock_;
         return FindIn(*folder, ansiName);
     }
@@ -107,7 +109,8 @@ private:
 
     // Watches and lists the folder, keeping it when the watch could be made.
     std::optional<std::string> FindUncached(const std::string& path, const struct stat& info,
-                                            const AnsiCodePage& page, const std::string& ansiName) {
+                                            const AnsiCodePage& page, const std::string& ansiName,
+                                            bool& searched) {
         Folder folder;
         folder.device = info.st_dev;
         folder.inode = info.st_ino;
@@ -120,6 +123,7 @@ private:
             if (watch >= 0) Unwatch(watch);
             return std::nullopt;
         }
+        searched = true;
         std::optional<std::string> found = FindIn(folder, ansiName);
         if (watch >= 0) Keep(watch, std::move(folder));
         return found;
@@ -206,9 +210,10 @@ private:
 
 }  // namespace
 
-std::optional<std::string> FindEntryIgnoringCase(const std::string& folder, const std::string& ansiName) {
+std::optional<std::string> FindEntryIgnoringCase(const std::string& folder, const std::string& ansiName,
+                                                 bool& searched) {
     static FolderCache cache;
-    return cache.Find(folder, ansiName);
+    return cache.Find(folder, ansiName, searched);
 }
 
 }  // namespace qz::native

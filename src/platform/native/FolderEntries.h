@@ -10,6 +10,8 @@ namespace qz::native {
 // The entry of the host folder (UTF-8 path) whose name equals ansiName (ANSI)
 // without regard to case in the active code page; nothing when there is none.
 // Entries whose UTF-8 names do not round-trip through the code page never match.
-std::optional<std::string> FindEntryIgnoringCase(const std::string& folder, const std::string& ansiName);
+// searched tells whether the folder is a directory that could be read.
+std::optional<std::string> FindEntryIgnoringCase(const std::string& folder, const std::string& ansiName,
+                                                 bool& searched);
 
 }  // namespace qz::native

@@ -36,9 +36,12 @@ int OpenFlags(unsigned mode) {
 
 TFileStream::TFileStream(const std::string& fileName, unsigned mode)
     : fileName_(fileName), impl_(std::make_unique<Impl>()) {
-    const std::string host = native::HostPathOf(fileName);
     const int flags = OpenFlags(mode);
-    impl_->fd = open(host.c_str(), flags | O_CLOEXEC, 0666);
+    // A file to open mostly exists under the name as written: trying that first
+    // saves the lookups. A file to make needs them, in case its name exists in
+    // another letter case.
+    if ((flags & O_CREAT) == 0) impl_->fd = open(native::HostPathAsWritten(fileName).c_str(), flags | O_CLOEXEC);
+    if (impl_->fd < 0) impl_->fd = open(native::HostPathOf(fileName).c_str(), flags | O_CLOEXEC, 0666);
     // Only regular files are streams; a directory opened for reading is refused
     // as on Windows (opening one for writing fails by itself).
     struct stat info {};
@@ -60,9 +63,12 @@ TFileStream::~TFileStream() {
     if (impl_->fd >= 0) close(impl_->fd);
 }
 
+// Reads and writes go to the known position (pread and pwrite), so that a
+// seek is only the change of a number.
 int32_t TFileStream::Read(void* buffer, int32_t count) {
     if (count <= 0) return 0;
-    const ssize_t done = read(impl_->fd, buffer, static_cast<size_t>(count));
+    ssize_t done = pread(impl_->fd, buffer, static_cast<size_t>(count), impl_->position);
+    if (done < 0 && errno == ESPIPE) done = read(impl_->fd, buffer, static_cast<size_t>(count));
     if (done <= 0) return 0;
     impl_->position += done;
     return static_cast<int32_t>(done);
@@ -70,22 +76,23 @@ int32_t TFileStream::Read(void* buffer, int32_t count) {
 
 int32_t TFileStream::Write(const void* buffer, int32_t count) {
     if (count <= 0) return 0;
-    const ssize_t done = write(impl_->fd, buffer, static_cast<size_t>(count));
+    ssize_t done = pwrite(impl_->fd, buffer, static_cast<size_t>(count), impl_->position);
+    if (done < 0 && errno == ESPIPE) done = write(impl_->fd, buffer, static_cast<size_t>(count));
     if (done <= 0) return 0;
     impl_->position += done;
     return static_cast<int32_t>(done);
 }
 
 int32_t TFileStream::Seek(int32_t offset, int origin) {
-    if (origin != soFromBeginning && origin != soFromCurrent && origin != soFromEnd) return -1;
-    // The position is known, so asking for it or moving to it needs no call.
-    const bool stays = origin == soFromCurrent ? offset == 0 : origin == soFromBeginning && offset == impl_->position;
-    if (!stays) {
-        const int whence = origin == soFromBeginning ? SEEK_SET : origin == soFromCurrent ? SEEK_CUR : SEEK_END;
-        const off_t position = lseek(impl_->fd, offset, whence);
-        if (position < 0) return -1;
-        impl_->position = position;
+    off_t target = 0;
+    switch (origin) {
+        case soFromBeginning: target = offset; break;
+        case soFromCurrent: target = impl_->position + offset; break;
+        case soFromEnd: target = lseek(impl_->fd, offset, SEEK_END); break;
+        default: return -1;
     }
+    if (target < 0) return -1;
+    impl_->position = target;
     return impl_->position > INT32_MAX ? -1 : static_cast<int32_t>(impl_->position);
 }
 

@@ -1,6 +1,5 @@
 // Files and directories of FileSystem.h on the host, below the machine root.
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <fstream>
@@ -73,10 +72,7 @@ int32_t FileDosDateTime(const std::string& path) {
     return native::DosDateTimeOf(info.st_mtime);
 }
 
-std::string CurrentDirectory() {
-    char buffer[4096];
-    return native::WindowsPathOfHost(getcwd(buffer, sizeof buffer) != nullptr ? buffer : "/");
-}
+std::string CurrentDirectory() { return native::CurrentWindowsDirectory(); }
 
 std::string CurrentDirOf(int drive) {
     const std::string current = CurrentDirectory();

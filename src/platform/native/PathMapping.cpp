@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -55,7 +56,8 @@ std::vector<std::string> SplitComponents(const std::string& path, size_t start) 
 // regard to case only when the name as written is known to be missing; the
 // name as given (in UTF-8) when there is none.
 std::string ResolveMissingName(const std::string& folder, const std::string& name) {
-    return FindEntryIgnoringCase(folder, name).value_or(AnsiToUtf8(name));
+    bool searched = false;
+    return FindEntryIgnoringCase(folder, name, searched).value_or(AnsiToUtf8(name));
 }
 
 std::string ResolveName(const std::string& folder, const std::string& name) {
@@ -86,23 +88,31 @@ std::string UnderFolder(const std::string& hostPath, const std::string& folder, 
     return result;
 }
 
+// folder joined with the first count of parts (ANSI names), each as written.
+std::string JoinAsWritten(const std::string& folder, const std::vector<std::string>& parts, size_t count) {
+    std::string host = folder;
+    for (size_t i = 0; i < count; ++i) host = JoinHost(host, AnsiToUtf8(parts[i]));
+    return host;
+}
+
 // The host path of parts (ANSI names) below folder, each resolved without
 // regard to case. Most paths exist as written, or all but their last name do
 // (a file about to be made): those take one or two lookups instead of one
 // per name. When the path exists as written, found receives its lstat() status.
 std::string ResolveComponents(const std::string& folder, const std::vector<std::string>& parts,
                               std::optional<struct stat>& found) {
-    std::string exactParent = folder;
-    for (size_t i = 0; i + 1 < parts.size(); ++i) exactParent = JoinHost(exactParent, AnsiToUtf8(parts[i]));
     if (parts.empty()) return folder;
+    const std::string exactParent = JoinAsWritten(folder, parts, parts.size() - 1);
     const std::string exact = JoinHost(exactParent, AnsiToUtf8(parts.back()));
     struct stat info {};
     if (lstat(exact.c_str(), &info) == 0) {
         found = info;
         return exact;
     }
-    if (parts.size() > 1 && Exists(exactParent)) {
-        return JoinHost(exactParent, ResolveMissingName(exactParent, parts.back()));
+    if (parts.size() > 1) {
+        bool searched = false;
+        const auto entry = FindEntryIgnoringCase(exactParent, parts.back(), searched);
+        if (searched) return JoinHost(exactParent, entry.value_or(AnsiToUtf8(parts.back())));
     }
     std::string host = folder;
     for (const std::string& part : parts) host = JoinHost(host, ResolveName(host, part));
@@ -126,26 +136,58 @@ std::string DriveFolder(char letter) {
     return MachineRoot() + "/drive_" + lower;
 }
 
+std::string CurrentWindowsDirectory() {
+    // Mapping a host path looks at every drive folder: the result is kept for
+    // as long as the current directory and the machine root stay the same.
+    static std::mutex mutex;
+    static std::string hostDirectory, machineRoot, windowsDirectory;
+    const std::lock_guard<std::mutex> lock(mutex);
+    std::string host = HostCurrentDirectory();
+    std::string root = MachineRoot();
+    if (host != hostDirectory || root != machineRoot || windowsDirectory.empty()) {
+        windowsDirectory = WindowsPathOfHost(host);
+        hostDirectory = std::move(host);
+        machineRoot = std::move(root);
+    }
+    return windowsDirectory;
+}
+
 namespace {
 
-// The host path of a Windows path; found as with ResolveComponents.
-std::string Resolve(const std::string& windowsPath, std::optional<struct stat>& found) {
+// A Windows path made absolute: the host folder of its drive and its names below it.
+struct DrivePath {
+    std::string driveFolder;
+    std::vector<std::string> parts;
+};
+
+DrivePath Locate(const std::string& windowsPath) {
     std::string absolute;
     if (windowsPath.size() >= 2 && IsDriveLetter(windowsPath[0]) && windowsPath[1] == ':') {
         absolute = windowsPath;
     } else if (!windowsPath.empty() && windowsPath[0] == '/') {
         absolute = "Z:" + windowsPath;
     } else {
-        const std::string current = WindowsPathOfHost(HostCurrentDirectory());
+        const std::string current = CurrentWindowsDirectory();
         absolute = !windowsPath.empty() && IsSeparator(windowsPath[0])
                        ? current.substr(0, 2) + windowsPath
                        : current + "\\" + windowsPath;
     }
     if ((absolute[0] | 0x20) == 'c') EnsureMachineLayout();
-    return ResolveComponents(DriveFolder(absolute[0]), SplitComponents(absolute, 2), found);
+    return {DriveFolder(absolute[0]), SplitComponents(absolute, 2)};
+}
+
+// The host path of a Windows path; found as with ResolveComponents.
+std::string Resolve(const std::string& windowsPath, std::optional<struct stat>& found) {
+    const DrivePath path = Locate(windowsPath);
+    return ResolveComponents(path.driveFolder, path.parts, found);
 }
 
 }  // namespace
+
+std::string HostPathAsWritten(const std::string& windowsPath) {
+    const DrivePath path = Locate(windowsPath);
+    return JoinAsWritten(path.driveFolder, path.parts, path.parts.size());
+}
 
 std::string HostPathOf(const std::string& windowsPath) {
     std::optional<struct stat> found;

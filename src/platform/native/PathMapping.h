@@ -20,10 +20,18 @@ std::string DriveFolder(char letter);
 // current directory; "." and ".." are resolved.
 std::string HostPathOf(const std::string& windowsPath);
 
+// The host path of a Windows path with every name taken as written (no lookup
+// on disk): where a file that exists under that exact spelling is, for trying
+// it before the lookups of HostPathOf.
+std::string HostPathAsWritten(const std::string& windowsPath);
+
 // HostPathOf with the status of what the path names (following a symbolic
 // link, as stat() does), in one lookup when the path exists as written; false
 // when nothing is there.
 bool StatHostPath(const std::string& windowsPath, std::string& hostPath, struct stat& info);
+
+// Windows path (ANSI) of the current directory.
+std::string CurrentWindowsDirectory();
 
 // Windows path (ANSI) under which the program sees a host path: X:\... when it
 // lies in a drive folder of the machine root, else Z:\...

@@ -159,6 +159,14 @@ TEST(PathMapping, HostPathsAppearOnTheirDrive) {
     EXPECT_EQ(CurrentDirectory(), "C:\\work");
     EXPECT_EQ(HostPathOf("sub\\f.txt"), drive + "/work/sub/f.txt");
     EXPECT_EQ(HostPathOf("\\top.txt"), drive + "/top.txt");
+    {
+        // The same current directory seen from another machine root lies on Z:.
+        ScopedEnv otherRoot("QZ_MACHINE_ROOT", "/nonexistent-machine-root");
+        EXPECT_EQ(CurrentDirectory().substr(0, 3), "Z:\\");
+        EXPECT_EQ(CurrentDirectory(), WindowsPathOfHost(drive + "/work"));
+        EXPECT_EQ(HostPathOf("sub\\f.txt"), drive + "/work/sub/f.txt");
+    }
+    EXPECT_EQ(CurrentDirectory(), "C:\\work");
     std::filesystem::current_path("/tmp");
     EXPECT_EQ(CurrentDirectory().substr(0, 3), "Z:\\");
     std::filesystem::current_path(previous);
