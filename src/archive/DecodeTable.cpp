@@ -25,7 +25,7 @@ TDecodeEntry EntryFor(int symbol, int s, const uint16_t* bases, const uint8_t* e
     if (symbol < s)
         return {static_cast<uint8_t>(bits), symbol < 256 ? OpLiteral : OpEndOfBlock,
                 static_cast<uint16_t>(symbol)};
-    return {static_cast<uint8_t>(bits), extras[symbol - s], bases[symbol - s]};
+    return {static_cast<uint8_t>(bits + extras[symbol - s]), extras[symbol - s], bases[symbol - s]};
 }
 
 // Writes entry at every index of a table of tableBits whose low codeBits bits

@@ -11,7 +11,9 @@
 namespace qz {
 
 struct TDecodeEntry {
-    uint8_t Bits;    // code bits consumed at this level
+    // Input bits consumed at this level: the code's, and for a base also its
+    // Op extra bits, so that one shift passes both.
+    uint8_t Bits;
     // 0-13: a length or distance base followed by Op extra bits; 15: end of
     // block; 16: a literal; 17-31: a link to a sub-table of Op - 16 index
     // bits; 99: an invalid code.

@@ -98,11 +98,11 @@ void TExtractState::ExpandImploded() {
         const unsigned low = in.Take(lowBits);
         TDecodeEntry e = DecodeComplemented(trees.Distance, in);
         if (e.Op >= OpEndOfBlock) return false;
-        in.Drop(e.Bits);
+        in.Drop(e.Bits - e.Op);
         out.distance = e.Value + low;
         e = DecodeComplemented(trees.Length, in);
         if (e.Op >= OpEndOfBlock) return false;
-        in.Drop(e.Bits);
+        in.Drop(e.Bits - e.Op);
         out.value = e.Value + in.Take(e.Op);
         return true;
     };

@@ -191,11 +191,11 @@ private:
             len = e.Value;
             return e.Op == OpLiteral || e.Op == OpEndOfBlock ? int{e.Op} : int{OpInvalid};
         }
-        in.Drop(e.Bits);
+        in.Drop(e.Bits - e.Op);
         len = e.Value + in.Take(e.Op);
         e = Decode(dist, in);
         if (e.Op >= OpEndOfBlock) return OpInvalid;
-        in.Drop(e.Bits);
+        in.Drop(e.Bits - e.Op);
         distance = e.Value + in.Take(e.Op);
         return 0;
     }
@@ -226,13 +226,13 @@ private:
         b.count -= static_cast<uint8_t>(e);
     }
     static constexpr unsigned OpOf(uint32_t e) { return (e >> 8) & 0xFF; }
-    // A base plus the extra bits that follow its code.
+    // A base plus the extra bits that follow its code: one shift passes both,
+    // and the extra bits are cut from the bits as they were before it.
     [[gnu::always_inline]] static inline unsigned TakeWithExtra(TFastBits& b, uint32_t e) {
+        const uint64_t before = b.bits;
         DropCode(b, e);
-        const unsigned extraBits = OpOf(e);
-        const auto extra = static_cast<unsigned>(b.bits & ((uint64_t{1} << extraBits) - 1));
-        b.bits >>= extraBits;
-        b.count -= extraBits;
+        const auto all = static_cast<uint8_t>(e);
+        const auto extra = static_cast<unsigned>((before & ((uint64_t{1} << all) - 1)) >> (all - OpOf(e)));
         return (e >> 16) + extra;
     }
     // The sub-table entry a first-level link leads to.
