@@ -25,7 +25,10 @@ TDecodeEntry EntryFor(int symbol, int s, const uint16_t* bases, const uint8_t* e
     if (symbol < s)
         return {static_cast<uint8_t>(bits), symbol < 256 ? OpLiteral : OpEndOfBlock,
                 static_cast<uint16_t>(symbol)};
-    return {static_cast<uint8_t>(bits + extras[symbol - s]), extras[symbol - s], bases[symbol - s]};
+    const uint8_t op = extras[symbol - s];
+    // An extra-bit count is consumed with the code; an invalid code's Op is none.
+    const int consumed = op < OpEndOfBlock ? bits + op : bits;
+    return {static_cast<uint8_t>(consumed), op, bases[symbol - s]};
 }
 
 // Writes entry at every index of a table of tableBits whose low codeBits bits

@@ -85,8 +85,14 @@ TEST(DecodeTable, FuzzFindingsDecodeWithoutFault) {
       0x6b, 0x21, 0xe7, 0x87, 0xfc, 0x93, 0xcb, 0x34, 0xc8, 0x86, 0x6a, 0x23,
       0x0f, 0x05, 0x8f, 0xb2, 0xdd, 0xd2, 0x36, 0xb3
     };
-    const auto out = Decode(8, inflateLongCodes, 1 << 20);
-    EXPECT_TRUE(out.Error.empty() || out.Error == "File is larger than uncompressed size!");
+    // A fixed block ending in length code 286 or 287, which is invalid, read
+    // by the careful step near the end of the input.
+    const Bytes inflateInvalidLengthCode = {0x93, 0x8e, 0x36, 0x1a, 0x77, 0x59, 0x48, 0xd7, 0xa8,
+                                            0xd5, 0x44, 0x2e, 0x0b, 0x2f, 0x97, 0xfd, 0x34};
+    for (const Bytes* input : {&inflateLongCodes, &inflateInvalidLengthCode}) {
+        const auto out = Decode(8, *input, 1 << 20);
+        EXPECT_TRUE(out.Error.empty() || out.Error == "File is larger than uncompressed size!") << out.Error;
+    }
 }
 
 }  // namespace
