@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "platform/CodePageTables.h"
+
 namespace qz::native {
 
 std::string AnsiToUtf8(const std::string& ansi);
@@ -14,6 +16,8 @@ char AnsiLower(char c);
 // Each byte upper-cased and taken as its Unicode character: texts equal
 // without regard to case have equal keys, and keys order as the texts compare.
 std::u32string AnsiCaseKey(const std::string& ansi);
+// The same in a given code page, for callers that looked it up already.
+std::u32string AnsiCaseKey(const AnsiCodePage& page, const std::string& ansi);
 // The Unicode character of one ANSI byte, and the ANSI byte of a character
 // ('?' when the code page lacks it).
 char32_t AnsiCharToUnicode(char c);

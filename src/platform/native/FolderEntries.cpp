@@ -21,10 +21,10 @@ namespace {
 
 // The key of a UTF-8 entry name; nothing when the name does not round-trip
 // through the code page, so that no ANSI name can stand for it.
-std::optional<std::u32string> EntryKey(const std::string& entry) {
+std::optional<std::u32string> EntryKey(const AnsiCodePage& page, const std::string& entry) {
     const std::string ansi = Utf8ToAnsi(entry);
     if (AnsiToUtf8(ansi) != entry) return std::nullopt;
-    return AnsiCaseKey(ansi);
+    return AnsiCaseKey(page, ansi);
 }
 
 bool IsDotEntry(const char* name) {
@@ -42,10 +42,10 @@ struct Folder {
     std::unordered_multimap<std::u32string, std::string> entries;
 
     void Add(const std::string& name) {
-        if (auto key = EntryKey(name)) entries.emplace(std::move(*key), name);
+        if (auto key = EntryKey(*page, name)) entries.emplace(std::move(*key), name);
     }
     void Remove(const std::string& name) {
-        const auto key = EntryKey(name);
+        const auto key = EntryKey(*page, name);
         if (!key) return;
         auto [first, last] = entries.equal_range(*key);
         for (auto it = first; it != last; ++it) {
@@ -68,7 +68,7 @@ bool ListFolder(const std::string& path, Folder& folder) {
 }
 
 std::optional<std::string> FindIn(const Folder& folder, const std::string& ansiName) {
-    const auto it = folder.entries.find(AnsiCaseKey(ansiName));
+    const auto it = folder.entries.find(AnsiCaseKey(*folder.page, ansiName));
     if (it == folder.entries.end()) return std::nullopt;
     return it->second;
 }
