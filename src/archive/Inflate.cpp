@@ -220,7 +220,8 @@ private:
         b.in += (63 - b.count) >> 3;
         b.count |= 56;
     }
-    // Drops the code bits of a packed entry (its low byte).
+    // Drops the bits a packed entry consumes (its low byte): its code's, and a
+    // base's extra bits too.
     [[gnu::always_inline]] static inline void DropCode(TFastBits& b, uint32_t e) {
         b.bits >>= static_cast<uint8_t>(e);
         b.count -= static_cast<uint8_t>(e);
