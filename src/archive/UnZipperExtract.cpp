@@ -169,6 +169,8 @@ void TUnZipper::WriteMember(const std::string& path) {
     } catch (const EBiggerThanUncompressed&) {
         // The block that would pass the size was not written; the CRC decides.
     }
+    if (output && !output->WriteToFile())
+        throw EStreamError("Cannot write the extracted file \"" + path + "\" (disk full?)");
     output.reset();
 }
 

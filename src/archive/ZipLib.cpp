@@ -5,13 +5,21 @@
 namespace qz {
 
 TLFNFileStream::TLFNFileStream(const std::string& fileName, unsigned mode)
-    : TS_BufferStream(nullptr), file_(std::make_unique<TFileStream>(fileName, mode)) {
-    SetInner(file_.get());
+    : TS_BufferStream(nullptr),
+      file_(std::make_unique<TFileStream>(fileName, mode)),
+      transfers_(std::make_unique<TTransferStream>(file_.get())) {
+    SetInner(transfers_.get());
 }
 
 TLFNFileStream::~TLFNFileStream() {
-    // The buffer is written out while the file is still open.
+    // The buffers are written out while the file is still open.
     FinishBuffer();
+    transfers_.reset();
+}
+
+bool TLFNFileStream::WriteToFile() {
+    const bool buffered = Mode() != BufferMode::Writing || FlushBuffer();
+    return transfers_->Flush() && buffered;
 }
 
 int32_t MinOf(int32_t a, int32_t b) { return a < b ? a : b; }

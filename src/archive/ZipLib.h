@@ -7,13 +7,15 @@
 #include <string>
 
 #include "BufStream.h"
+#include "TransferStream.h"
 #include "platform/FileStream.h"
 #include "platform/FileSystem.h"
 
 namespace qz {
 
 // A file of the machine read and written through an 8 KB buffer. It opens and
-// owns the platform file stream; pending output is written before it closes.
+// owns the platform file stream, which it reaches in 64 KB transfers; pending
+// output is written before it closes.
 class TLFNFileStream : public TS_BufferStream {
 public:
     // mode: fmOpenRead | fmShareDenyWrite for an archive, fmOpenRead for a
@@ -22,12 +24,17 @@ public:
     TLFNFileStream(const std::string& fileName, unsigned mode);
     ~TLFNFileStream() override;
 
+    // Writes all pending output to the file; false when any output of this
+    // stream could not be written (a full disk, for example).
+    bool WriteToFile();
+
     intptr_t Handle() const { return file_->Handle(); }
     TFileStream& File() { return *file_; }
     const std::string& FileName() const { return file_->FileName(); }
 
 private:
     std::unique_ptr<TFileStream> file_;
+    std::unique_ptr<TTransferStream> transfers_;
 };
 
 int32_t MinOf(int32_t a, int32_t b);

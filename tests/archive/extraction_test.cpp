@@ -169,6 +169,28 @@ TEST_F(Extraction, OverwriteNeverKeepsTheFileAndCountsOneLess) {
     EXPECT_EQ(events.skipped[0].second, "top.txt");
 }
 
+#ifndef _WIN32
+// The last bytes of a file wait in the output buffers until it is closed: a
+// full disk at that moment must fail the run, not pass the member because the
+// CRC of what was decoded is right.
+TEST_F(Extraction, AFullDiskAtTheLastBytesOfAFileIsAnError) {
+    std::error_code absent;
+    if (!std::filesystem::exists("/dev/full", absent)) GTEST_SKIP() << "no /dev/full";
+    MakeArchive({Entry("full.txt", test::ToBytes("the last bytes"))});
+    Prepare(true);
+    std::filesystem::create_directories(out);
+    std::filesystem::create_symlink("/dev/full", Out("full.txt"));
+    zip.SetOverwriteMode(TUZOverwriteMode::Always);
+    try {
+        zip.UnZip();
+        FAIL() << "the lost output was not reported";
+    } catch (const EStreamError& e) {
+        EXPECT_NE(e.Message().find("full.txt"), std::string::npos) << e.Message();
+    }
+    EXPECT_TRUE(events.ended.empty());
+}
+#endif
+
 #ifndef _WIN32  // the dialogs are answered from a script natively; on Windows they are real windows
 TEST_F(Extraction, OverwritePromptAsksWithAMessageBoxOrTheHandler) {
     MakeArchive({Entry("a.txt", test::ToBytes("new"))});
