@@ -33,6 +33,9 @@ public:
 
     // Writes pending output; false when any output of this stream was lost.
     bool Flush();
+    // Drops the read-ahead, so that the next read comes from the stream below:
+    // for a file that may have changed since it was read.
+    void ForgetReadAhead() { aheadCount_ = 0; }
 
 private:
     bool WritePending();

@@ -68,6 +68,8 @@ NextVolumeStep TUnZipper::NextVolume() {
 }
 
 void TUnZipper::ReadDirectory() {
+    // The file may have changed since it was last read (its date did).
+    archive_->ForgetReadAhead();
     archiveDate_ = archive_->File().GetDosDateTime();
     FreeDirectory();
     scannedLocalHeaders_ = false;

@@ -27,6 +27,9 @@ public:
     // Writes all pending output to the file; false when any output of this
     // stream could not be written (a full disk, for example).
     bool WriteToFile();
+    // Makes the next read after a move come from the file, not from bytes
+    // read ahead before it may have changed.
+    void ForgetReadAhead() { transfers_->ForgetReadAhead(); }
 
     intptr_t Handle() const { return file_->Handle(); }
     TFileStream& File() { return *file_; }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <set>
 
 #include "ArchiveTestSupport.h"
 #include "archive/UnZipper.h"
@@ -243,6 +244,33 @@ TEST(Directory, ZipNameChangesAndFileDatesDecideWhenTheDirectoryIsReadAgain) {
                                      std::filesystem::last_write_time(dir.Path() / "x.zip") + std::chrono::hours(25));
     zip.OpenArchive();
     EXPECT_EQ(zip.Count(), 2) << "a changed file date reads the directory again";
+}
+
+// An archive kept open between runs and rewritten in place (the same size):
+// once its date changed, the directory is read again from the file.
+TEST(Directory, AnArchiveKeptOpenIsReadAgainWhenItsDateChanges) {
+    test::TempDir dir;
+    auto build = [](const std::string& firstName) {
+        ZipWriter w;
+        w.Add(Entry(firstName, Bytes(70000, 'a')));
+        w.Add(Entry("b.bin", Bytes(61050, 'b')));
+        return w.Build();
+    };
+    test::WriteFile(dir / "x.zip", build("a.bin"));
+    TUnZipper zip;
+    zip.SetKeepZipOpen(true);
+    zip.SetZipName(dir / "x.zip");
+    zip.SetDestDir(dir / "out");
+    zip.SetFilesList({"a.bin"});
+    ASSERT_EQ(zip.UnZip(), 1);
+
+    test::WriteFile(dir / "x.zip", build("z.bin"));
+    std::filesystem::last_write_time(dir.Path() / "x.zip",
+                                     std::filesystem::last_write_time(dir.Path() / "x.zip") + std::chrono::hours(25));
+    zip.OpenArchive();
+    std::set<std::string> names;
+    for (int i = 0; i < zip.Count(); ++i) names.insert(zip.FileName(i));
+    EXPECT_EQ(names, (std::set<std::string>{"b.bin", "z.bin"}));
 }
 
 TEST(Directory, TheViewFollowsTheSortModeAndByNoneIsTheDirectoryItself) {

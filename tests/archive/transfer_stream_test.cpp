@@ -128,6 +128,22 @@ TEST(TransferStream, TheBufferedStreamReachesTheFileIn64KbTransfers) {
     EXPECT_EQ(target.writes, kSize / TTransferStream::kTransferSize);
 }
 
+TEST(TransferStream, AfterForgettingTheReadAheadAChangedFileIsReadAfresh) {
+    TMemoryStream file(Bytes(100, 'o'));
+    TTransferStream s(&file);
+    char c = 0;
+    ASSERT_EQ(s.Read(&c, 1), 1);
+    file.Seek(50, soFromBeginning);
+    file.Write("N", 1);  // changed by someone else
+    s.Seek(50, soFromBeginning);
+    ASSERT_EQ(s.Read(&c, 1), 1);
+    EXPECT_EQ(c, 'o') << "served from the read-ahead";
+    s.ForgetReadAhead();
+    s.Seek(50, soFromBeginning);
+    ASSERT_EQ(s.Read(&c, 1), 1);
+    EXPECT_EQ(c, 'N');
+}
+
 TEST(TransferStream, LostOutputFailsTheWriteThatFindsItAndEveryLaterOne) {
     TFullDiskStream disk(50000);
     TTransferStream s(&disk);
