@@ -246,6 +246,7 @@ TEST(Directory, ZipNameChangesAndFileDatesDecideWhenTheDirectoryIsReadAgain) {
     EXPECT_EQ(zip.Count(), 2) << "a changed file date reads the directory again";
 }
 
+#ifndef _WIN32  // on Windows the open archive denies writers
 // An archive kept open between runs and rewritten in place (the same size):
 // once its date changed, the directory is read again from the file.
 TEST(Directory, AnArchiveKeptOpenIsReadAgainWhenItsDateChanges) {
@@ -272,6 +273,7 @@ TEST(Directory, AnArchiveKeptOpenIsReadAgainWhenItsDateChanges) {
     for (int i = 0; i < zip.Count(); ++i) names.insert(zip.FileName(i));
     EXPECT_EQ(names, (std::set<std::string>{"b.bin", "z.bin"}));
 }
+#endif
 
 TEST(Directory, TheViewFollowsTheSortModeAndByNoneIsTheDirectoryItself) {
     test::TempDir dir;
