@@ -32,15 +32,6 @@ int32_t TTransferStream::Read(void* buffer, int32_t count) {
     int32_t done = 0;
     while (done < count) {
         const bool inAhead = position_ >= aheadStart_ && position_ < aheadStart_ + aheadCount_;
-        if (!inAhead && count - done >= kTransferSize) {
-            // A large read goes straight to the caller's buffer.
-            inner_->Seek(static_cast<int32_t>(position_), soFromBeginning);
-            const int32_t got = inner_->Read(out + done, count - done);
-            if (got <= 0) break;
-            position_ += got;
-            done += got;
-            continue;
-        }
         if (!inAhead && !FillAhead()) break;
         const auto offset = static_cast<size_t>(position_ - aheadStart_);
         const int32_t n = std::min(static_cast<int32_t>(aheadCount_ - offset), count - done);
