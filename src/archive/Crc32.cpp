@@ -9,6 +9,13 @@
 #else
 #define QZ_CRC_CLMUL 0
 #endif
+// The 512-bit way is left out of Windows builds: MinGW's GCC does not align
+// the stack for spilled 512-bit registers.
+#if QZ_CRC_CLMUL && !defined(_WIN32)
+#define QZ_CRC_WIDE 1
+#else
+#define QZ_CRC_WIDE 0
+#endif
 
 namespace qz {
 namespace {
@@ -57,23 +64,15 @@ QZ_CLMUL_TARGET inline __m128i Fold(__m128i x, __m128i k, __m128i next) {
     return _mm_xor_si128(_mm_xor_si128(_mm_clmulepi64_si128(x, k, 0x00), _mm_clmulepi64_si128(x, k, 0x11)), next);
 }
 
-QZ_CLMUL_TARGET uint32_t Crc32Folded(uint32_t crc, const uint8_t* data, size_t count) {
-    const __m128i fold4 = _mm_set_epi64x(0x1c6e41596, 0x154442bd4);
+// Folds the four 128-bit lanes x0..x3 of the last 64 bytes into one, then
+// the remaining whole 16-byte pieces, and reduces to the 32-bit register;
+// fewer than 16 bytes left go byte-wise.
+QZ_CLMUL_TARGET uint32_t FinishFolding(__m128i x0, __m128i x1, __m128i x2, __m128i x3, const uint8_t* data,
+                                       size_t count) {
     const __m128i fold1 = _mm_set_epi64x(0x0ccaa009e, 0x1751997d0);
     const __m128i fold64 = _mm_set_epi64x(0, 0x163cd6124);
     const __m128i barrett = _mm_set_epi64x(0x1F7011641, 0x1DB710641);
     const __m128i low32 = _mm_set_epi32(0, 0, 0, -1);
-
-    __m128i x0 = _mm_xor_si128(Load128(data), _mm_cvtsi32_si128(static_cast<int>(crc)));
-    __m128i x1 = Load128(data + 16), x2 = Load128(data + 32), x3 = Load128(data + 48);
-    data += 64;
-    count -= 64;
-    for (; count >= 64; data += 64, count -= 64) {
-        x0 = Fold(x0, fold4, Load128(data));
-        x1 = Fold(x1, fold4, Load128(data + 16));
-        x2 = Fold(x2, fold4, Load128(data + 32));
-        x3 = Fold(x3, fold4, Load128(data + 48));
-    }
     x0 = Fold(x0, fold1, x1);
     x0 = Fold(x0, fold1, x2);
     x0 = Fold(x0, fold1, x3);
@@ -84,8 +83,24 @@ QZ_CLMUL_TARGET uint32_t Crc32Folded(uint32_t crc, const uint8_t* data, size_t c
     x0 = _mm_xor_si128(_mm_srli_si128(x0, 4), _mm_clmulepi64_si128(_mm_and_si128(x0, low32), fold64, 0x00));
     __m128i t = _mm_clmulepi64_si128(_mm_and_si128(x0, low32), barrett, 0x10);
     t = _mm_clmulepi64_si128(_mm_and_si128(t, low32), barrett, 0x00);
-    crc = static_cast<uint32_t>(_mm_extract_epi32(_mm_xor_si128(x0, t), 1));
+    const auto crc = static_cast<uint32_t>(_mm_extract_epi32(_mm_xor_si128(x0, t), 1));
     return count ? Crc32Sliced(crc, data, count) : crc;
+}
+
+// At least 64 bytes, 64 per step in four 128-bit lanes.
+QZ_CLMUL_TARGET uint32_t Crc32Folded(uint32_t crc, const uint8_t* data, size_t count) {
+    const __m128i fold4 = _mm_set_epi64x(0x1c6e41596, 0x154442bd4);
+    __m128i x0 = _mm_xor_si128(Load128(data), _mm_cvtsi32_si128(static_cast<int>(crc)));
+    __m128i x1 = Load128(data + 16), x2 = Load128(data + 32), x3 = Load128(data + 48);
+    data += 64;
+    count -= 64;
+    for (; count >= 64; data += 64, count -= 64) {
+        x0 = Fold(x0, fold4, Load128(data));
+        x1 = Fold(x1, fold4, Load128(data + 16));
+        x2 = Fold(x2, fold4, Load128(data + 32));
+        x3 = Fold(x3, fold4, Load128(data + 48));
+    }
+    return FinishFolding(x0, x1, x2, x3, data, count);
 }
 
 bool HasClmul() {
@@ -93,11 +108,59 @@ bool HasClmul() {
     return __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
 }
 
+#if QZ_CRC_WIDE
+// The same folding on 512-bit registers (VPCLMULQDQ): four registers of four
+// lanes each take 256 bytes per step, folded 2048 bits ahead by
+// x^(2048+32) and x^(2048-32); the four then fold into one 512 bits apart.
+#define QZ_WIDE_TARGET __attribute__((target("avx512f,vpclmulqdq,pclmul,sse4.1")))
+
+QZ_WIDE_TARGET inline __m512i Load512(const uint8_t* p) { return _mm512_loadu_si512(p); }
+
+QZ_WIDE_TARGET inline __m512i FoldWide(__m512i x, __m512i k, __m512i next) {
+    return _mm512_ternarylogic_epi64(_mm512_clmulepi64_epi128(x, k, 0x00), _mm512_clmulepi64_epi128(x, k, 0x11),
+                                     next, 0x96);  // three-way exclusive or
+}
+
+// At least 256 bytes.
+QZ_WIDE_TARGET uint32_t Crc32FoldedWide(uint32_t crc, const uint8_t* data, size_t count) {
+    const __m512i fold16 = _mm512_set_epi64(0x1322d1430, 0x11542778a, 0x1322d1430, 0x11542778a, 0x1322d1430,
+                                            0x11542778a, 0x1322d1430, 0x11542778a);
+    const __m512i fold4 = _mm512_set_epi64(0x1c6e41596, 0x154442bd4, 0x1c6e41596, 0x154442bd4, 0x1c6e41596,
+                                           0x154442bd4, 0x1c6e41596, 0x154442bd4);
+    __m512i z0 = _mm512_xor_si512(Load512(data), _mm512_zextsi128_si512(_mm_cvtsi32_si128(static_cast<int>(crc))));
+    __m512i z1 = Load512(data + 64), z2 = Load512(data + 128), z3 = Load512(data + 192);
+    data += 256;
+    count -= 256;
+    for (; count >= 256; data += 256, count -= 256) {
+        z0 = FoldWide(z0, fold16, Load512(data));
+        z1 = FoldWide(z1, fold16, Load512(data + 64));
+        z2 = FoldWide(z2, fold16, Load512(data + 128));
+        z3 = FoldWide(z3, fold16, Load512(data + 192));
+    }
+    z0 = FoldWide(z0, fold4, z1);
+    z0 = FoldWide(z0, fold4, z2);
+    z0 = FoldWide(z0, fold4, z3);
+    for (; count >= 64; data += 64, count -= 64) z0 = FoldWide(z0, fold4, Load512(data));
+    alignas(64) uint8_t lanes[64];
+    _mm512_store_si512(lanes, z0);
+    return FinishFolding(Load128(lanes), Load128(lanes + 16), Load128(lanes + 32), Load128(lanes + 48), data, count);
+}
+
+bool HasWideClmul() {
+    __builtin_cpu_init();
+    return HasClmul() && __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("vpclmulqdq");
+}
+#endif
+
 }  // namespace
 #endif
 
 uint32_t Crc32Update(uint32_t crc, const uint8_t* data, size_t count) {
 #if QZ_CRC_CLMUL
+#if QZ_CRC_WIDE
+    static const bool wide = HasWideClmul();
+    if (wide && count >= 256) return Crc32FoldedWide(crc, data, count);
+#endif
     static const bool clmul = HasClmul();
     if (clmul && count >= 64) return Crc32Folded(crc, data, count);
 #endif

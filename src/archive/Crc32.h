@@ -1,6 +1,7 @@
 // CRC-32 of the ZIP format (reflected polynomial 0xEDB88320), computed by
-// carry-less multiplication folding where available, else slicing-by-16. The register is neither preset nor complemented here: callers
-// start from 0xFFFFFFFF and complement the result, as the archive reader does.
+// carry-less multiplication folding where available, else slicing-by-16.
+// The register is neither preset nor complemented here: callers start from
+// 0xFFFFFFFF and complement the result, as the archive reader does.
 #pragma once
 #include <array>
 #include <cstddef>
@@ -20,7 +21,8 @@ inline uint32_t Crc32Byte(uint32_t crc, uint8_t b) {
 }
 
 // The register after count more bytes: by carry-less multiplication where the
-// processor has it (x86-64 with PCLMULQDQ), else by Crc32Sliced.
+// processor has it (x86-64 with PCLMULQDQ; 512 bits at a time with AVX-512
+// and VPCLMULQDQ outside Windows), else by Crc32Sliced.
 uint32_t Crc32Update(uint32_t crc, const uint8_t* data, size_t count);
 
 // The portable way: slicing-by-16.

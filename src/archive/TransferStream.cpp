@@ -21,9 +21,17 @@ bool TTransferStream::Flush() { return WritePending() && !lostOutput_; }
 bool TTransferStream::FillAhead() {
     ahead_.resize(kTransferSize);
     inner_->Seek(static_cast<int32_t>(position_), soFromBeginning);
+    const int32_t got = std::max(inner_->Read(ahead_.data(), kTransferSize), 0);
+    if (got < kTransferSize) endSeen_ = position_ + got;
+    if (got == 0) return false;  // nothing was read over the read-ahead: it stays
     aheadStart_ = position_;
-    aheadCount_ = std::max(inner_->Read(ahead_.data(), kTransferSize), 0);
-    return aheadCount_ > 0;
+    aheadCount_ = got;
+    return true;
+}
+
+void TTransferStream::ForgetReadAhead() {
+    aheadCount_ = 0;
+    endSeen_ = -1;
 }
 
 int32_t TTransferStream::Read(void* buffer, int32_t count) {
@@ -32,7 +40,8 @@ int32_t TTransferStream::Read(void* buffer, int32_t count) {
     int32_t done = 0;
     while (done < count) {
         const bool inAhead = position_ >= aheadStart_ && position_ < aheadStart_ + aheadCount_;
-        if (!inAhead && !FillAhead()) break;
+        const bool atEnd = endSeen_ >= 0 && position_ >= endSeen_;
+        if (!inAhead && (atEnd || !FillAhead())) break;
         const auto offset = static_cast<size_t>(position_ - aheadStart_);
         const int32_t n = std::min(static_cast<int32_t>(aheadCount_ - offset), count - done);
         std::memcpy(out + done, ahead_.data() + offset, static_cast<size_t>(n));
@@ -44,7 +53,7 @@ int32_t TTransferStream::Read(void* buffer, int32_t count) {
 
 int32_t TTransferStream::Write(const void* buffer, int32_t count) {
     if (count <= 0 || lostOutput_) return 0;
-    aheadCount_ = 0;  // the read-ahead may hold what is overwritten now
+    ForgetReadAhead();  // it may hold what is overwritten now, and the end moves
     if (pendingCount_ > 0 && position_ != pendingStart_ + pendingCount_ && !WritePending()) return 0;
     if (pendingCount_ == 0) pendingStart_ = position_;
     pending_.resize(kTransferSize);
@@ -84,7 +93,7 @@ int32_t TTransferStream::Seek(int32_t offset, int origin) {
 
 void TTransferStream::SetSize(int32_t newSize) {
     (void)WritePending();
-    aheadCount_ = 0;
+    ForgetReadAhead();
     inner_->Seek(static_cast<int32_t>(position_), soFromBeginning);
     inner_->SetSize(newSize);
     position_ = inner_->Seek(0, soFromCurrent);

@@ -2,6 +2,8 @@
 // it in transfers of 64 KB, so that a file read and written in 8 KB pieces
 // costs one system call per 64 KB. Reads are served from a read-ahead; writes
 // are collected until they are full, no longer follow on, or are flushed.
+// The end of the file, once a read has found it, is not asked for again until
+// this stream writes or changes the size, or the read-ahead is forgotten.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -33,9 +35,9 @@ public:
 
     // Writes pending output; false when any output of this stream was lost.
     bool Flush();
-    // Drops the read-ahead, so that the next read comes from the stream below:
-    // for a file that may have changed since it was read.
-    void ForgetReadAhead() { aheadCount_ = 0; }
+    // Drops the read-ahead and the end found by reading, so that the next read
+    // comes from the stream below: for a file that may have changed since.
+    void ForgetReadAhead();
 
 private:
     bool WritePending();
@@ -47,6 +49,7 @@ private:
     std::vector<uint8_t> ahead_;  // bytes of the inner stream from aheadStart_
     int64_t aheadStart_ = 0;
     int32_t aheadCount_ = 0;
+    int64_t endSeen_ = -1;  // where a read last found the end; -1 when not known
     std::vector<uint8_t> pending_;  // output for the inner stream from pendingStart_
     int64_t pendingStart_ = 0;
     int32_t pendingCount_ = 0;

@@ -25,10 +25,11 @@ TEST(Crc32, KnownValues) {
 }
 
 // Both ways (carry-less folding where the processor has it, and the portable
-// slicing) at every length class and alignment.
+// slicing) at every length class and alignment: the lengths reach several
+// steps of the widest folding (256 bytes) with every kind of tail.
 TEST(Crc32, FastWaysEqualBytewiseAtEveryLengthAndAlignment) {
     std::mt19937 rng(5);
-    Bytes data(700);
+    Bytes data(1400);
     for (auto& b : data) b = static_cast<uint8_t>(rng());
     for (size_t offset = 0; offset < 16; ++offset)
         for (size_t n = 0; offset + n <= data.size(); n += 7) {

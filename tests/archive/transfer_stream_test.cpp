@@ -122,10 +122,27 @@ TEST(TransferStream, TheBufferedStreamReachesTheFileIn64KbTransfers) {
         while ((n = reader.Read(piece.data(), 16000)) > 0) ASSERT_EQ(writer.Write(piece.data(), n), n);
     }
     EXPECT_EQ(target.Bytes(), data);
-    // One read per 64 KB, and the two that find the end (the last short piece
-    // and the empty one).
-    EXPECT_EQ(source.reads, kSize / TTransferStream::kTransferSize + 2);
+    // One read per 64 KB, and the one that finds the end.
+    EXPECT_EQ(source.reads, kSize / TTransferStream::kTransferSize + 1);
     EXPECT_EQ(target.writes, kSize / TTransferStream::kTransferSize);
+}
+
+// Like the directory at the end of an archive: small reads at many places in
+// the last, short transfer are served by the one read that found the end.
+TEST(TransferStream, ReadsNearTheEndReadTheFileOnce) {
+    constexpr int32_t kSize = 100000;
+    const Bytes data = Pattern(kSize, 4);
+    TCountingStream file(data);
+    TTransferStream in(&file);
+    TS_BufferStream reader(&in);
+    for (int32_t at = kSize - 2000; at < kSize; at += 40) {
+        reader.Seek(at, soFromBeginning);
+        uint8_t record[46] = {};
+        const int32_t n = std::min(46, kSize - at);
+        ASSERT_EQ(reader.Read(record, 46), n) << at;
+        ASSERT_TRUE(std::equal(record, record + n, data.begin() + at)) << at;
+    }
+    EXPECT_EQ(file.reads, 1);
 }
 
 TEST(TransferStream, AfterForgettingTheReadAheadAChangedFileIsReadAfresh) {
@@ -142,6 +159,15 @@ TEST(TransferStream, AfterForgettingTheReadAheadAChangedFileIsReadAfresh) {
     s.Seek(50, soFromBeginning);
     ASSERT_EQ(s.Read(&c, 1), 1);
     EXPECT_EQ(c, 'N');
+
+    s.Seek(100, soFromBeginning);
+    EXPECT_EQ(s.Read(&c, 1), 0);
+    file.Seek(100, soFromBeginning);
+    file.Write("+", 1);  // grown by someone else
+    EXPECT_EQ(s.Read(&c, 1), 0) << "the end found before";
+    s.ForgetReadAhead();
+    ASSERT_EQ(s.Read(&c, 1), 1);
+    EXPECT_EQ(c, '+');
 }
 
 TEST(TransferStream, LostOutputFailsTheWriteThatFindsItAndEveryLaterOne) {
