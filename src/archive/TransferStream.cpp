@@ -10,7 +10,7 @@ TTransferStream::~TTransferStream() { (void)WritePending(); }
 bool TTransferStream::WritePending() {
     if (pendingCount_ == 0) return true;
     inner_->Seek(static_cast<int32_t>(pendingStart_), soFromBeginning);
-    const bool written = inner_->Write(pending_.data(), pendingCount_) == pendingCount_;
+    const bool written = inner_->Write(pending_.get(), pendingCount_) == pendingCount_;
     pendingCount_ = 0;
     if (!written) lostOutput_ = true;
     return written;
@@ -19,9 +19,9 @@ bool TTransferStream::WritePending() {
 bool TTransferStream::Flush() { return WritePending() && !lostOutput_; }
 
 bool TTransferStream::FillAhead() {
-    ahead_.resize(kTransferSize);
+    if (!ahead_) ahead_ = std::make_unique_for_overwrite<uint8_t[]>(kTransferSize);
     inner_->Seek(static_cast<int32_t>(position_), soFromBeginning);
-    const int32_t got = std::max(inner_->Read(ahead_.data(), kTransferSize), 0);
+    const int32_t got = std::max(inner_->Read(ahead_.get(), kTransferSize), 0);
     if (got < kTransferSize) endSeen_ = position_ + got;
     if (got == 0) return false;  // nothing was read over the read-ahead: it stays
     aheadStart_ = position_;
@@ -44,7 +44,7 @@ int32_t TTransferStream::Read(void* buffer, int32_t count) {
         if (!inAhead && (atEnd || !FillAhead())) break;
         const auto offset = static_cast<size_t>(position_ - aheadStart_);
         const int32_t n = std::min(static_cast<int32_t>(aheadCount_ - offset), count - done);
-        std::memcpy(out + done, ahead_.data() + offset, static_cast<size_t>(n));
+        std::memcpy(out + done, ahead_.get() + offset, static_cast<size_t>(n));
         position_ += n;
         done += n;
     }
@@ -56,12 +56,12 @@ int32_t TTransferStream::Write(const void* buffer, int32_t count) {
     ForgetReadAhead();  // it may hold what is overwritten now, and the end moves
     if (pendingCount_ > 0 && position_ != pendingStart_ + pendingCount_ && !WritePending()) return 0;
     if (pendingCount_ == 0) pendingStart_ = position_;
-    pending_.resize(kTransferSize);
+    if (!pending_) pending_ = std::make_unique_for_overwrite<uint8_t[]>(kTransferSize);
     const auto* in = static_cast<const uint8_t*>(buffer);
     int32_t done = 0;
     while (done < count) {
         const int32_t n = std::min(kTransferSize - pendingCount_, count - done);
-        std::memcpy(pending_.data() + pendingCount_, in + done, static_cast<size_t>(n));
+        std::memcpy(pending_.get() + pendingCount_, in + done, static_cast<size_t>(n));
         pendingCount_ += n;
         position_ += n;
         done += n;

@@ -6,7 +6,7 @@
 // this stream writes or changes the size, or the read-ahead is forgotten.
 #pragma once
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "platform/Stream.h"
 
@@ -46,11 +46,12 @@ private:
 
     TStream* inner_;
     int64_t position_ = 0;
-    std::vector<uint8_t> ahead_;  // bytes of the inner stream from aheadStart_
+    // Both buffers are made on first use and not cleared: only bytes put in are read.
+    std::unique_ptr<uint8_t[]> ahead_;  // bytes of the inner stream from aheadStart_
     int64_t aheadStart_ = 0;
     int32_t aheadCount_ = 0;
     int64_t endSeen_ = -1;  // where a read last found the end; -1 when not known
-    std::vector<uint8_t> pending_;  // output for the inner stream from pendingStart_
+    std::unique_ptr<uint8_t[]> pending_;  // output for the inner stream from pendingStart_
     int64_t pendingStart_ = 0;
     int32_t pendingCount_ = 0;
     bool lostOutput_ = false;

@@ -1,6 +1,15 @@
 #include "platform/native/DosDateTime.h"
 
 namespace qz::native {
+namespace {
+
+// The local zone's offset from UTC at time, in seconds east.
+long OffsetAt(time_t time) {
+    tm local{};
+    return localtime_r(&time, &local) != nullptr ? local.tm_gmtoff : 0;
+}
+
+}  // namespace
 
 int32_t DosDateTimeOf(time_t time) {
     tm local{};
@@ -21,13 +30,20 @@ bool TimeOfDosDateTime(int32_t dosDateTime, time_t& time) {
     local.tm_hour = static_cast<int>((value >> 11) & 0x1F);
     local.tm_min = static_cast<int>((value >> 5) & 0x3F);
     local.tm_sec = static_cast<int>((value & 0x1F) * 2);
-    local.tm_isdst = -1;
     if (local.tm_mon < 0 || local.tm_mon > 11 || local.tm_mday < 1 || local.tm_hour > 23 ||
         local.tm_min > 59 || local.tm_sec > 59) {
         return false;
     }
-    time = mktime(&local);
-    return time != static_cast<time_t>(-1);
+    // The reading taken as UTC, less the zone's offset; the offset is taken
+    // again at the result, which differs only across a change of offset. In
+    // the hour skipped when clocks go forward the result lies an hour off, as
+    // mktime's would. (mktime itself looks at the zone file on every call,
+    // one more system call for each extracted file.)
+    const time_t asUtc = timegm(&local);
+    if (asUtc == static_cast<time_t>(-1)) return false;
+    time = asUtc - OffsetAt(asUtc);
+    time = asUtc - OffsetAt(time);
+    return true;
 }
 
 }  // namespace qz::native
