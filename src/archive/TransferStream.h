@@ -1,6 +1,6 @@
 // TTransferStream: hands the reads and writes of a stream on to the file below
-// it in transfers of 64 KB, so that a file read and written in 8 KB pieces
-// costs one system call per 64 KB. Reads are served from a read-ahead; writes
+// it in transfers of 128 KB, so that a file read and written in 8 KB pieces
+// costs one system call per 128 KB. Reads are served from a read-ahead; writes
 // are collected until they are full, no longer follow on, or are flushed.
 // The end of the file, once a read has found it, is not asked for again until
 // this stream writes or changes the size, or the read-ahead is forgotten.
@@ -14,7 +14,7 @@ namespace qz {
 
 class TTransferStream : public TStream {
 public:
-    static constexpr int32_t kTransferSize = 64 * 1024;
+    static constexpr int32_t kTransferSize = 128 * 1024;
 
     // Wraps inner, which this stream does not own. Pending output is written
     // on destruction, where a failure can no longer be reported: owners that

@@ -1,4 +1,4 @@
-// The 64 KB transfer layer under the buffered stream: it must behave exactly
+// The transfer layer under the buffered stream: it must behave exactly
 // like the stream below it for any mix of reads, writes, seeks and size
 // changes, reach that stream in large pieces, and report lost output.
 #include <gtest/gtest.h>
@@ -110,7 +110,7 @@ TEST(TransferStream, AnyMixOfOperationsBehavesLikeTheStreamBelow) {
     }
 }
 
-TEST(TransferStream, TheBufferedStreamReachesTheFileIn64KbTransfers) {
+TEST(TransferStream, TheBufferedStreamReachesTheFileInWholeTransfers) {
     constexpr int32_t kSize = 1 << 20;
     const Bytes data = Pattern(kSize, 3);
     TCountingStream source(data), target;
@@ -122,7 +122,7 @@ TEST(TransferStream, TheBufferedStreamReachesTheFileIn64KbTransfers) {
         while ((n = reader.Read(piece.data(), 16000)) > 0) ASSERT_EQ(writer.Write(piece.data(), n), n);
     }
     EXPECT_EQ(target.Bytes(), data);
-    // One read per 64 KB, and the one that finds the end.
+    // One read per transfer, and the one that finds the end.
     EXPECT_EQ(source.reads, kSize / TTransferStream::kTransferSize + 1);
     EXPECT_EQ(target.writes, kSize / TTransferStream::kTransferSize);
 }
@@ -171,14 +171,15 @@ TEST(TransferStream, AfterForgettingTheReadAheadAChangedFileIsReadAfresh) {
 }
 
 TEST(TransferStream, LostOutputFailsTheWriteThatFindsItAndEveryLaterOne) {
-    TFullDiskStream disk(50000);
+    constexpr int32_t kT = TTransferStream::kTransferSize;
+    TFullDiskStream disk(kT / 2);
     TTransferStream s(&disk);
-    const Bytes data = Pattern(40000, 5);
-    EXPECT_EQ(s.Write(data.data(), 40000), 40000);
-    EXPECT_EQ(s.Write(data.data(), 40000), 0) << "its 64 KB transfer did not fit";
+    const Bytes data = Pattern(kT, 5);
+    EXPECT_EQ(s.Write(data.data(), kT / 4), kT / 4);
+    EXPECT_EQ(s.Write(data.data(), kT), 0) << "its transfer did not fit";
     EXPECT_EQ(s.Write(data.data(), 10), 0);
     EXPECT_FALSE(s.Flush());
-    EXPECT_EQ(disk.Bytes().size(), 50000u);
+    EXPECT_EQ(disk.Bytes().size(), static_cast<size_t>(kT / 2));
 }
 
 }  // namespace

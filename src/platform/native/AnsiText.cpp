@@ -70,6 +70,12 @@ std::u32string AnsiCaseKey(const AnsiCodePage& page, const std::string& ansi) {
     return key;
 }
 
+std::string AnsiUpperText(const AnsiCodePage& page, const std::string& ansi) {
+    std::string upper(ansi);
+    for (char& c : upper) c = UpperIn(page, c);
+    return upper;
+}
+
 char AnsiLower(char c) {
     const auto byte = static_cast<unsigned char>(c);
     if (byte < 0x80) return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;

@@ -18,6 +18,10 @@ char AnsiLower(char c);
 std::u32string AnsiCaseKey(const std::string& ansi);
 // The same in a given code page, for callers that looked it up already.
 std::u32string AnsiCaseKey(const AnsiCodePage& page, const std::string& ansi);
+// Each byte upper-cased in page: for texts whose bytes the code page defines,
+// equal exactly when their case keys are, and kept without an allocation when
+// short, as a key of many names held at once.
+std::string AnsiUpperText(const AnsiCodePage& page, const std::string& ansi);
 // The Unicode character of one ANSI byte, and the ANSI byte of a character
 // ('?' when the code page lacks it).
 char32_t AnsiCharToUnicode(char c);

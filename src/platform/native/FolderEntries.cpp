@@ -20,11 +20,12 @@ namespace qz::native {
 namespace {
 
 // The key of a UTF-8 entry name; nothing when the name does not round-trip
-// through the code page, so that no ANSI name can stand for it.
-std::optional<std::u32string> EntryKey(const AnsiCodePage& page, const std::string& entry) {
+// through the code page, so that no ANSI name can stand for it (and every
+// byte of a key is one the code page defines).
+std::optional<std::string> EntryKey(const AnsiCodePage& page, const std::string& entry) {
     const std::string ansi = Utf8ToAnsi(entry);
     if (AnsiToUtf8(ansi) != entry) return std::nullopt;
-    return AnsiCaseKey(page, ansi);
+    return AnsiUpperText(page, ansi);
 }
 
 bool IsDotEntry(const char* name) {
@@ -39,7 +40,7 @@ struct Folder {
     const AnsiCodePage* page = nullptr;
     uint64_t lastUse = 0;
     std::string path;
-    std::unordered_multimap<std::u32string, std::string> entries;
+    std::unordered_multimap<std::string, std::string> entries;
 
     void Add(const std::string& name) {
         if (auto key = EntryKey(*page, name)) entries.emplace(std::move(*key), name);
@@ -68,7 +69,7 @@ bool ListFolder(const std::string& path, Folder& folder) {
 }
 
 std::optional<std::string> FindIn(const Folder& folder, const std::string& ansiName) {
-    const auto it = folder.entries.find(AnsiCaseKey(*folder.page, ansiName));
+    const auto it = folder.entries.find(AnsiUpperText(*folder.page, ansiName));
     if (it == folder.entries.end()) return std::nullopt;
     return it->second;
 }
