@@ -61,12 +61,11 @@ std::string Utf8ToAnsi(const std::string& utf8) {
 
 char AnsiUpper(char c) { return UpperIn(*ActiveCodePages().ansi, c); }
 
-std::u32string AnsiCaseKey(const std::string& ansi) { return AnsiCaseKey(*ActiveCodePages().ansi, ansi); }
-
-std::u32string AnsiCaseKey(const AnsiCodePage& page, const std::string& ansi) {
+std::u32string AnsiCaseKey(const std::string& ansi) {
+    const AnsiCodePage& page = *ActiveCodePages().ansi;
     std::u32string key;
     key.reserve(ansi.size());
-    for (const char c : ansi) key += CharToUnicode(page.unicode, UpperIn(page, c));
+    for (const char c : AnsiUpperText(page, ansi)) key += CharToUnicode(page.unicode, c);
     return key;
 }
 

@@ -16,8 +16,6 @@ char AnsiLower(char c);
 // Each byte upper-cased and taken as its Unicode character: texts equal
 // without regard to case have equal keys, and keys order as the texts compare.
 std::u32string AnsiCaseKey(const std::string& ansi);
-// The same in a given code page, for callers that looked it up already.
-std::u32string AnsiCaseKey(const AnsiCodePage& page, const std::string& ansi);
 // Each byte upper-cased in page: for texts whose bytes the code page defines,
 // equal exactly when their case keys are, and kept without an allocation when
 // short, as a key of many names held at once.
