@@ -31,6 +31,14 @@ if [[ $skip != *" native "* ]]; then
   echo "== native build and tests"
   build build/native
   run_tests build/native
+  # A read-only file refuses writing to an unprivileged user only, while on
+  # Windows it refuses everyone: run as root, the tests about read-only files
+  # run once more as nobody (when nobody can reach the build).
+  archive_tests=$top/build/native/tests/archive/archive_tests
+  if [ "$(id -u)" = 0 ] && id nobody >/dev/null 2>&1 && (cd / && runuser -u nobody -- test -x "$archive_tests"); then
+    echo "== read-only files, as an unprivileged user"
+    (cd /tmp && runuser -u nobody -- "$archive_tests" --gtest_filter='*ReadOnly*' --gtest_brief=1)
+  fi
 fi
 
 if [[ $skip != *" asan "* ]]; then

@@ -174,15 +174,17 @@ void TUnZipper::WriteMember(const std::string& path) {
     output.reset();
 }
 
+// The date comes before the attributes: a file made read-only could no longer
+// be opened for writing to set it.
 void TUnZipper::FinishOutputFile(const std::string& path) {
     if (testOnly_) return;
-    if (retainAttributes_) (void)SetFileAttributesOf(path, member_.ExternalAttributes);
     try {
         TFileStream file(path, fmOpenWrite | fmShareDenyNone);
         (void)file.SetDosDateTime(static_cast<int32_t>(member_.DateTime));
     } catch (const Exception&) {
         // The date is a courtesy: a file that cannot be opened keeps the time it has.
     }
+    if (retainAttributes_) (void)SetFileAttributesOf(path, member_.ExternalAttributes);
 }
 
 bool TUnZipper::CheckCrc(int index, const std::string& path, bool& retry) {

@@ -5,6 +5,7 @@
 
 #include "ArchiveTestSupport.h"
 #include "archive/UnZipper.h"
+#include "platform/FileSystem.h"
 #include "platform/UiScript.h"
 
 namespace qz {
@@ -262,6 +263,22 @@ TEST_F(Extraction, AReadOnlyMemberThatFailsItsCheckIsDeletedToo) {
     Prepare(true);
     EXPECT_EQ(zip.UnZip(), 0);
     EXPECT_FALSE(test::Exists(Out("ro.txt")));
+}
+
+// The stored date is local time; a read-only member gets it too, although a
+// read-only file can no longer be opened for writing once its attributes are set.
+TEST_F(Extraction, ExtractedFilesTakeTheirMembersDateReadOnlyOnesToo) {
+    ZipEntry plain = Entry("plain.txt", test::ToBytes("plain"));
+    plain.dosDateTime = 0x32CF64D4;  // 2005-06-15 12:38:40
+    ZipEntry locked = Entry("locked.txt", test::ToBytes("locked"));
+    locked.dosDateTime = 0x3A6E63D6;  // 2009-03-14 12:30:44
+    locked.externalAttributes = faReadOnly | faArchive;
+    MakeArchive({plain, locked});
+    Prepare(true);
+    EXPECT_EQ(zip.UnZip(), 2);
+    EXPECT_EQ(static_cast<uint32_t>(FileDosDateTime(Out("plain.txt"))), plain.dosDateTime);
+    EXPECT_EQ(static_cast<uint32_t>(FileDosDateTime(Out("locked.txt"))), locked.dosDateTime);
+    EXPECT_NE(GetFileAttributesOf(Out("locked.txt")) & faReadOnly, 0u);
 }
 
 TEST_F(Extraction, MoreDataThanTheUncompressedSizeIsCutAndFailsTheCheck) {
