@@ -16,7 +16,7 @@
 #include "ZlibDeflate.h"
 #include "archive/Crc32.h"
 #include "archive/ExtractState.h"
-#include "platform/MemoryStream.h"
+#include "platform/services/MemoryStream.h"
 
 namespace qz {
 namespace {

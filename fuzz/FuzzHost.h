@@ -8,8 +8,8 @@
 
 #include "DetachedHost.h"
 #include "archive/ExtractState.h"
-#include "platform/Exceptions.h"
-#include "platform/MemoryStream.h"
+#include "platform/services/Exceptions.h"
+#include "platform/services/MemoryStream.h"
 
 namespace qz::fuzz {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "ExtractState.h"
+#include "archive/ExtractState.h"
 
 namespace qz {
 

@@ -1,4 +1,4 @@
-#include "Crc32.h"
+#include "archive/Crc32.h"
 
 #include <bit>
 #include <cstring>

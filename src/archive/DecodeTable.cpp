@@ -1,4 +1,4 @@
-#include "DecodeTable.h"
+#include "archive/DecodeTable.h"
 
 #include <algorithm>
 #include <new>

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstring>
 
-#include "Crc32.h"
-#include "ExtractState.h"
+#include "archive/Crc32.h"
+#include "archive/ExtractState.h"
 
 namespace qz {
 namespace {

@@ -1,13 +1,13 @@
 // The machinery every method shares: fetching compressed bytes (with the
 // next-volume step and cancellation), the output block with its CRC and
 // progress events, the stored method and the dispatch on the method number.
-#include "ExtractState.h"
+#include "archive/ExtractState.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "Crc32.h"
-#include "ZipErrors.h"
+#include "archive/Crc32.h"
+#include "archive/ZipErrors.h"
 
 namespace qz {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Stream.h"
+#include "platform/services/Stream.h"
 
 namespace qz {
 

@@ -4,9 +4,9 @@
 // complemented input bits.
 #include <cstring>
 
-#include "CodeReader.h"
-#include "DecodeTable.h"
-#include "ExtractState.h"
+#include "archive/CodeReader.h"
+#include "archive/DecodeTable.h"
+#include "archive/ExtractState.h"
 
 namespace qz {
 namespace {

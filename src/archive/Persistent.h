@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "platform/Exceptions.h"
+#include "platform/services/Exceptions.h"
 
 namespace qz {
 

@@ -3,8 +3,8 @@
 // note describes it; the compression factor is the method number minus 1.
 #include <cstring>
 
-#include "CodeReader.h"
-#include "ExtractState.h"
+#include "archive/CodeReader.h"
+#include "archive/ExtractState.h"
 
 namespace qz {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "ExtractState.h"
+#include "archive/ExtractState.h"
 
 namespace qz {
 namespace {

@@ -1,4 +1,4 @@
-#include "TransferStream.h"
+#include "archive/TransferStream.h"
 
 #include <algorithm>
 #include <cstring>

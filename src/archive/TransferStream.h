@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/Stream.h"
+#include "platform/services/Stream.h"
 
 namespace qz {
 

@@ -1,10 +1,10 @@
 // TUnZipper: creation, properties and their setters, the directory accessors
 // and what the decoders see of the component.
-#include "UnZipper.h"
+#include "archive/UnZipper.h"
 
-#include "platform/Application.h"
-#include "platform/CodePage.h"
-#include "platform/Dialogs.h"
+#include "platform/ui/Application.h"
+#include "platform/services/CodePage.h"
+#include "platform/ui/Dialogs.h"
 
 namespace qz {
 

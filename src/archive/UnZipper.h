@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "ExtractState.h"
-#include "ZipErrors.h"
-#include "ZipLib.h"
-#include "ZipLists.h"
-#include "ZipObj.h"
+#include "archive/ExtractState.h"
+#include "archive/ZipErrors.h"
+#include "archive/LfnFileStream.h"
+#include "archive/MemberLists.h"
+#include "archive/ZipRecords.h"
 
 namespace qz {
 

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "UnZipper.h"
-#include "platform/Application.h"
-#include "platform/CodePage.h"
+#include "archive/UnZipper.h"
+#include "platform/ui/Application.h"
+#include "platform/services/CodePage.h"
 
 namespace qz {
 

@@ -1,10 +1,10 @@
 // TUnZipper: the extraction run. Selection of members, and for each member its
 // output path, password check, overwrite decision, decoding, CRC check,
 // attributes and date.
-#include "UnZipper.h"
-#include "WildMatch.h"
-#include "platform/CodePage.h"
-#include "platform/Dialogs.h"
+#include "archive/UnZipper.h"
+#include "archive/WildMatch.h"
+#include "platform/services/CodePage.h"
+#include "platform/ui/Dialogs.h"
 
 namespace qz {
 

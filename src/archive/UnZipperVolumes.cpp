@@ -2,10 +2,10 @@
 // OnGetNextDisk (numbered files x.zip, x.002, ... or removable disks).
 #include <cstdio>
 
-#include "UnZipper.h"
-#include "platform/Application.h"
-#include "platform/CodePage.h"
-#include "platform/Dialogs.h"
+#include "archive/UnZipper.h"
+#include "platform/ui/Application.h"
+#include "platform/services/CodePage.h"
+#include "platform/ui/Dialogs.h"
 
 namespace qz {
 

@@ -1,4 +1,4 @@
-#include "WildMatch.h"
+#include "archive/WildMatch.h"
 
 #include <optional>
 #include <string_view>

@@ -1,7 +1,7 @@
 // The archive reader's exception classes. Each derives directly from the
 // platform's base exception; list and index errors use EListError.
 #pragma once
-#include "platform/Exceptions.h"
+#include "platform/services/Exceptions.h"
 
 namespace qz {
 

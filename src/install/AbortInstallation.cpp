@@ -3,9 +3,9 @@
 #include "install/FileRoutines.h"
 #include "install/PlaceFile.h"
 #include "install/RunState.h"
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
-#include "platform/FileSystem.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/services/FileSystem.h"
 #include "setup/SetupDefinition.h"
 #include "setup/TextFormat.h"
 

@@ -1,6 +1,6 @@
 #include "install/ExcludedDirs.h"
 
-#include "platform/CodePage.h"
+#include "platform/services/CodePage.h"
 #include "setup/SetupDefinition.h"
 
 namespace qz {

@@ -1,6 +1,6 @@
 #include "install/FileRoutines.h"
 
-#include "platform/FileSystem.h"
+#include "platform/services/FileSystem.h"
 
 namespace qz {
 

@@ -4,8 +4,8 @@
 #include "install/PlacementRules.h"
 #include "install/RunState.h"
 #include "install/TextCase.h"
-#include "platform/Dialogs.h"
-#include "platform/FileSystem.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/services/FileSystem.h"
 #include "setup/SetupDefinition.h"
 #include "setup/TextFormat.h"
 

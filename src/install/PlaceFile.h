@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "platform/Exceptions.h"
+#include "platform/services/Exceptions.h"
 
 namespace qz {
 

@@ -3,7 +3,7 @@
 #include "install/ExcludedDirs.h"
 #include "install/RunMacros.h"
 #include "install/TextCase.h"
-#include "platform/CodePage.h"
+#include "platform/services/CodePage.h"
 #include "setup/SetupDefinition.h"
 
 namespace qz {

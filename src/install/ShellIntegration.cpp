@@ -2,10 +2,10 @@
 
 #include "install/FinalMessage.h"
 #include "install/RunState.h"
-#include "platform/CodePage.h"
-#include "platform/FileSystem.h"
-#include "platform/Registry.h"
-#include "platform/Shell.h"
+#include "platform/services/CodePage.h"
+#include "platform/services/FileSystem.h"
+#include "platform/services/Registry.h"
+#include "platform/services/Shell.h"
 #include "setup/SetupDefinition.h"
 #include "setup/TextFormat.h"
 

@@ -9,10 +9,10 @@
 #include "install/RunMacros.h"
 #include "install/ShellIntegration.h"
 #include "install/UninstallLog.h"
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
-#include "platform/FileSystem.h"
-#include "platform/MachineInfo.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/services/FileSystem.h"
+#include "platform/services/MachineInfo.h"
 #include "setup/SetupDefinition.h"
 
 namespace qz {

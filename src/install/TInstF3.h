@@ -9,7 +9,7 @@
 
 #include "archive/UnZipper.h"
 #include "install/RunState.h"
-#include "platform/Forms.h"
+#include "platform/ui/Forms.h"
 
 namespace qz {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/CodePage.h"
+#include "platform/services/CodePage.h"
 #include "setup/SetupDefinition.h"
 
 namespace qz {

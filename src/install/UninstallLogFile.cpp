@@ -1,8 +1,8 @@
 #include "install/UninstallLog.h"
 
 #include "install/FileRoutines.h"
-#include "platform/FileSystem.h"
-#include "platform/StringList.h"
+#include "platform/services/FileSystem.h"
+#include "platform/services/StringList.h"
 #include "setup/SetupDefinition.h"
 
 namespace qz {

@@ -5,7 +5,7 @@
 #include <array>
 #include <string>
 
-#include "platform/Exceptions.h"
+#include "platform/services/Exceptions.h"
 
 namespace qz {
 

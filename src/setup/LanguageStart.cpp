@@ -1,10 +1,10 @@
 // The start-up determination of the interface language and the system
 // language, from the machine's locale, the command line and the locale file.
-#include "platform/Exceptions.h"
-#include "platform/FileSystem.h"
+#include "platform/services/Exceptions.h"
+#include "platform/services/FileSystem.h"
 #include "setup/Language.h"
-#include "platform/IniFile.h"
-#include "platform/MachineInfo.h"
+#include "platform/services/IniFile.h"
+#include "platform/services/MachineInfo.h"
 
 namespace qz {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/PlatformTexts.h"
+#include "platform/ui/ReplaceableTexts.h"
 
 namespace qz {
 

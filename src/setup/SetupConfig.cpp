@@ -1,8 +1,8 @@
 #include "setup/SetupConfig.h"
 
-#include "platform/Exceptions.h"
-#include "platform/FileSystem.h"
-#include "platform/IniFile.h"
+#include "platform/services/Exceptions.h"
+#include "platform/services/FileSystem.h"
+#include "platform/services/IniFile.h"
 #include "setup/SetupDefinition.h"
 
 namespace qz {

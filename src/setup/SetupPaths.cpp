@@ -1,8 +1,8 @@
 #include "setup/SetupPaths.h"
 
-#include "platform/Exceptions.h"
-#include "platform/FileSystem.h"
-#include "platform/Registry.h"
+#include "platform/services/Exceptions.h"
+#include "platform/services/FileSystem.h"
+#include "platform/services/Registry.h"
 #include "setup/SetupDefinition.h"
 #include "setup/TextFormat.h"
 

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "platform/Exceptions.h"
+#include "platform/services/Exceptions.h"
 
 namespace qz {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
-#include "platform/CodePageTables.h"
-#include "platform/Exceptions.h"
-#include "platform/Utf8.h"
+#include "platform/services/CodePageTables.h"
+#include "platform/services/Exceptions.h"
+#include "platform/services/Utf8.h"
 
 namespace qz {
 namespace {

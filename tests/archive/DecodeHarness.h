@@ -15,7 +15,7 @@
 
 #include "archive/Crc32.h"
 #include "archive/ExtractState.h"
-#include "platform/MemoryStream.h"
+#include "platform/services/MemoryStream.h"
 #include "ZipDirectoryReader.h"
 
 namespace qz::test {

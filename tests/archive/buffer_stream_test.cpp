@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveTestSupport.h"
-#include "archive/BufStream.h"
-#include "archive/StrRes.h"
-#include "archive/ZipLib.h"
-#include "platform/Exceptions.h"
-#include "platform/MemoryStream.h"
+#include "archive/BufferStream.h"
+#include "archive/StreamMessages.h"
+#include "archive/LfnFileStream.h"
+#include "platform/services/Exceptions.h"
+#include "platform/services/MemoryStream.h"
 
 namespace qz {
 namespace {

@@ -6,7 +6,7 @@
 
 #include "ArchiveTestSupport.h"
 #include "archive/UnZipper.h"
-#include "platform/CodePage.h"
+#include "platform/services/CodePage.h"
 
 namespace qz {
 namespace {

@@ -5,8 +5,8 @@
 
 #include "ArchiveTestSupport.h"
 #include "archive/UnZipper.h"
-#include "platform/FileSystem.h"
-#include "platform/UiScript.h"
+#include "platform/services/FileSystem.h"
+#include "platform/ui/Script.h"
 
 namespace qz {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "ArchiveTestSupport.h"
 #include "archive/TransferStream.h"
-#include "archive/BufStream.h"
-#include "platform/MemoryStream.h"
+#include "archive/BufferStream.h"
+#include "platform/services/MemoryStream.h"
 
 namespace qz {
 namespace {

@@ -1,7 +1,7 @@
 // The DOS date-time repair and conversion, and the small text routines.
 #include <gtest/gtest.h>
 
-#include "archive/ZipLib.h"
+#include "archive/LfnFileStream.h"
 
 namespace qz {
 namespace {

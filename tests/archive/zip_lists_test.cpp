@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "archive/ZipLists.h"
+#include "archive/MemberLists.h"
 
 namespace qz {
 namespace {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ArchiveTestSupport.h"
-#include "archive/ZipObj.h"
-#include "platform/MemoryStream.h"
+#include "archive/ZipRecords.h"
+#include "platform/services/MemoryStream.h"
 
 namespace qz {
 namespace {

@@ -7,8 +7,8 @@
 
 #include "../platform/services/ScratchFolder.h"
 #include "InstallTestSupport.h"
-#include "platform/FileStream.h"
-#include "platform/FileSystem.h"
+#include "platform/services/FileStream.h"
+#include "platform/services/FileSystem.h"
 
 namespace qz::test {
 

@@ -3,7 +3,7 @@
 
 #include "InstallTestSupport.h"
 #include "install/UninstallLog.h"
-#include "platform/CodePage.h"
+#include "platform/services/CodePage.h"
 
 namespace qz {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/Exceptions.h"
+#include "platform/services/Exceptions.h"
 
 #include <gtest/gtest.h>
 

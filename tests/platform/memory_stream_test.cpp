@@ -1,4 +1,4 @@
-#include "platform/MemoryStream.h"
+#include "platform/services/MemoryStream.h"
 
 #include <gtest/gtest.h>
 

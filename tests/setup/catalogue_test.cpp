@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "TestText.h"
-#include "platform/Exceptions.h"
+#include "platform/services/Exceptions.h"
 #include "setup/TextFormat.h"
 
 namespace qz {

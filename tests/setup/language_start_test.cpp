@@ -4,7 +4,7 @@
 
 #include "TempDir.h"
 #include "TestText.h"
-#include "platform/PlatformTexts.h"
+#include "platform/ui/ReplaceableTexts.h"
 #include "setup/Language.h"
 #include "setup/PlatformTexts.h"
 

@@ -10,8 +10,8 @@
 
 #include "TempDir.h"
 #include "TestText.h"
-#include "platform/FileSystem.h"
-#include "platform/Registry.h"
+#include "platform/services/FileSystem.h"
+#include "platform/services/Registry.h"
 #include "setup/SetupDefinition.h"
 
 namespace qz {

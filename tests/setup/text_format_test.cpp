@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Exceptions.h"
+#include "platform/services/Exceptions.h"
 
 namespace qz {
 namespace {

@@ -1,11 +1,11 @@
 // The setup program: settles a first interface language, creates the main
 // setup window (which builds the setup definition and the other windows) and
 // runs the message loop until the program is told to end.
-#include "platform/Application.h"
+#include "platform/ui/Application.h"
 #include "setup/Language.h"
 #include "setup/SetupDefinition.h"
-#include "windows/InstF1.h"
-#include "windows/InstallLaunch.h"
+#include "gui/MainWindow.h"
+#include "gui/InstallCommand.h"
 
 int main() {
     qz::DetectStartLanguage();

@@ -1,10 +1,10 @@
-#include "Extraction.h"
+#include "app/qzunzip/Extraction.h"
 
 #include <cstdio>
 #include <iostream>
 #include <string>
 
-#include "Listing.h"
+#include "app/qzunzip/Listing.h"
 
 namespace qz::qzunzip {
 

@@ -1,6 +1,6 @@
 // qzunzip extraction and testing: one line per member and a summary.
 #pragma once
-#include "Options.h"
+#include "app/qzunzip/Options.h"
 
 namespace qz::qzunzip {
 

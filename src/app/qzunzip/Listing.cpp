@@ -1,8 +1,8 @@
-#include "Listing.h"
+#include "app/qzunzip/Listing.h"
 
 #include <cstdio>
 
-#include "platform/UiText.h"
+#include "platform/ui/TextHelpers.h"
 
 namespace qz::qzunzip {
 

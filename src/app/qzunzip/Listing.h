@@ -1,6 +1,6 @@
 // qzunzip -l: the members of an archive and its comment.
 #pragma once
-#include "Options.h"
+#include "app/qzunzip/Options.h"
 
 namespace qz::qzunzip {
 

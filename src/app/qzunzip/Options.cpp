@@ -1,4 +1,4 @@
-#include "Options.h"
+#include "app/qzunzip/Options.h"
 
 namespace qz::qzunzip {
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "Extraction.h"
-#include "Listing.h"
-#include "Options.h"
+#include "app/qzunzip/Extraction.h"
+#include "app/qzunzip/Listing.h"
+#include "app/qzunzip/Options.h"
 
 int main(int argc, char** argv) {
     using namespace qz::qzunzip;

@@ -3,11 +3,11 @@
 // checks the registry entries an installation makes. Otherwise it is qzsetup:
 // the association is added when Install is pressed, after the main window
 // has built the definition.
-#include "platform/Application.h"
+#include "platform/ui/Application.h"
 #include "setup/Language.h"
 #include "setup/SetupDefinition.h"
-#include "windows/InstF1.h"
-#include "windows/InstallLaunch.h"
+#include "gui/MainWindow.h"
+#include "gui/InstallCommand.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #endif
 
-#include "platform/MachineInfo.h"
+#include "platform/services/MachineInfo.h"
 
 namespace qz::test {
 namespace {

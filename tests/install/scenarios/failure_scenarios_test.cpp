@@ -9,7 +9,7 @@
 #include "LockedDirectory.h"
 #include "ScenarioMachine.h"
 #include "ScenarioText.h"
-#include "platform/FileSystem.h"
+#include "platform/services/FileSystem.h"
 
 namespace qz {
 namespace {

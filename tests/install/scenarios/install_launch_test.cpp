@@ -7,9 +7,9 @@
 #include "ScenarioMachine.h"
 #include "ScenarioText.h"
 #include "install/TInstF3.h"
-#include "platform/FileSystem.h"
-#include "windows/InstF4.h"
-#include "windows/InstallLaunch.h"
+#include "platform/services/FileSystem.h"
+#include "gui/EnvironmentWindow.h"
+#include "gui/InstallCommand.h"
 
 namespace qz {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "ScenarioMachine.h"
 #include "ScenarioText.h"
-#include "platform/FileSystem.h"
-#include "platform/native/PathMapping.h"
+#include "platform/services/FileSystem.h"
+#include "platform/services/native/PathMapping.h"
 
 namespace qz {
 namespace {

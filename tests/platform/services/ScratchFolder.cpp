@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/FileStream.h"
-#include "platform/Exceptions.h"
+#include "platform/services/FileStream.h"
+#include "platform/services/Exceptions.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "ScratchFolder.h"
-#include "platform/FileStream.h"
-#include "platform/FileSystem.h"
+#include "platform/services/FileStream.h"
+#include "platform/services/FileSystem.h"
 
 namespace qz {
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ScratchFolder.h"
-#include "platform/Exceptions.h"
-#include "platform/FileStream.h"
-#include "platform/FileSystem.h"
+#include "platform/services/Exceptions.h"
+#include "platform/services/FileStream.h"
+#include "platform/services/FileSystem.h"
 
 namespace qz {
 namespace {

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ScratchFolder.h"
-#include "platform/FileSystem.h"
+#include "platform/services/FileSystem.h"
 
 namespace qz {
 namespace {

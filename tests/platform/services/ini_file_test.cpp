@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ScratchFolder.h"
-#include "platform/IniFile.h"
+#include "platform/services/IniFile.h"
 
 namespace qz {
 namespace {

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "ScratchFolder.h"
-#include "platform/CodePage.h"
-#include "platform/FileSystem.h"
-#include "platform/MachineInfo.h"
+#include "platform/services/CodePage.h"
+#include "platform/services/FileSystem.h"
+#include "platform/services/MachineInfo.h"
 
 namespace qz {
 namespace {

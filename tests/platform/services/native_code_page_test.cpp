@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ScratchFolder.h"
-#include "platform/CodePage.h"
-#include "platform/native/MachineLocale.h"
+#include "platform/services/CodePage.h"
+#include "platform/services/native/MachineLocale.h"
 
 namespace qz {
 namespace {

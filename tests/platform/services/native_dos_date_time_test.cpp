@@ -7,7 +7,7 @@
 #include <ctime>
 #include <string>
 
-#include "platform/native/DosDateTime.h"
+#include "platform/services/native/DosDateTime.h"
 
 namespace qz::native {
 namespace {

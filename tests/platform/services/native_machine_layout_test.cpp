@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "ScratchFolder.h"
-#include "platform/FileSystem.h"
-#include "platform/MachineInfo.h"
+#include "platform/services/FileSystem.h"
+#include "platform/services/MachineInfo.h"
 
 namespace qz {
 namespace {

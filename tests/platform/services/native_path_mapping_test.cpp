@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "ScratchFolder.h"
-#include "platform/FileSystem.h"
-#include "platform/native/PathMapping.h"
+#include "platform/services/FileSystem.h"
+#include "platform/services/native/PathMapping.h"
 
 namespace qz {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "ScratchFolder.h"
 #include "WineRunner.h"
-#include "platform/Exceptions.h"
-#include "platform/Registry.h"
+#include "platform/services/Exceptions.h"
+#include "platform/services/Registry.h"
 
 namespace qz {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "ScratchFolder.h"
 #include "WineRunner.h"
-#include "platform/FileSystem.h"
-#include "platform/Shell.h"
+#include "platform/services/FileSystem.h"
+#include "platform/services/Shell.h"
 
 namespace qz {
 namespace {

@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "ScratchFolder.h"
-#include "platform/FileSystem.h"
-#include "platform/Shell.h"
+#include "platform/services/FileSystem.h"
+#include "platform/services/Shell.h"
 
 namespace qz {
 namespace {

@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "ScratchFolder.h"
-#include "platform/Registry.h"
+#include "platform/services/Registry.h"
 
 namespace qz {
 namespace {

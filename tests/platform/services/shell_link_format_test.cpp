@@ -1,7 +1,7 @@
 // The .lnk encoding: the header, the LinkInfo layout and the relative path.
 #include <gtest/gtest.h>
 
-#include "platform/ShellLinkFormat.h"
+#include "platform/services/native/ShellLinkFormat.h"
 
 namespace qz {
 namespace {

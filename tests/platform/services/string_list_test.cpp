@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "ScratchFolder.h"
-#include "platform/Exceptions.h"
-#include "platform/StringList.h"
+#include "platform/services/Exceptions.h"
+#include "platform/services/StringList.h"
 
 namespace qz {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "ScratchFolder.h"
 #include "helpers/ShellLinkReader.h"
-#include "platform/CodePage.h"
-#include "platform/FileSystem.h"
-#include "platform/Shell.h"
-#include "platform/ShellLinkFormat.h"
+#include "platform/services/CodePage.h"
+#include "platform/services/FileSystem.h"
+#include "platform/services/Shell.h"
+#include "platform/services/native/ShellLinkFormat.h"
 
 namespace qz {
 namespace {

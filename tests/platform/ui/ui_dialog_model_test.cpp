@@ -1,8 +1,8 @@
 // The message dialog's buttons, captions and default/cancel/close rules.
 #include <gtest/gtest.h>
 
-#include "platform/PlatformTexts.h"
-#include "platform/UiDialogModel.h"
+#include "platform/ui/ReplaceableTexts.h"
+#include "platform/ui/DialogModel.h"
 
 namespace qz {
 namespace {

@@ -7,9 +7,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/Application.h"
-#include "platform/Forms.h"
-#include "platform/UiScript.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/Script.h"
 
 namespace qz {
 namespace {

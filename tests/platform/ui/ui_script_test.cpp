@@ -2,7 +2,7 @@
 // failing step ends the program with a message naming its line.
 #include <gtest/gtest.h>
 
-#include "platform/UiScript.h"
+#include "platform/ui/Script.h"
 
 namespace qz {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/Forms.h"
-#include "platform/PlatformTexts.h"
-#include "platform/UiDialogForm.h"
+#include "platform/ui/Forms.h"
+#include "platform/ui/ReplaceableTexts.h"
+#include "platform/ui/DialogForm.h"
 
 namespace qz {
 namespace {

@@ -2,7 +2,7 @@
 // line, into the file args.txt in its current directory, then ends.
 #include <fstream>
 
-#include "platform/MachineInfo.h"
+#include "platform/services/MachineInfo.h"
 
 int main() {
     std::ofstream out("args.txt", std::ios::binary);

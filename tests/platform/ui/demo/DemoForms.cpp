@@ -1,8 +1,8 @@
 #include "DemoForms.h"
 
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
-#include "platform/PlatformTexts.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "platform/ui/ReplaceableTexts.h"
 
 namespace qz::demo {
 namespace {

@@ -1,7 +1,7 @@
 // The demonstration program's forms: one of each kind of control, a modal
 // resizable text form, and a borderless busy form that refuses to close.
 #pragma once
-#include "platform/Forms.h"
+#include "platform/ui/Forms.h"
 
 namespace qz::demo {
 

@@ -1,7 +1,7 @@
 // The platform demonstration program: every kind of control, a modal form,
 // each message dialog type, the directory selection dialog and a timer.
 #include "DemoForms.h"
-#include "platform/Application.h"
+#include "platform/ui/Application.h"
 
 int main() {
     qz::TApplication& application = qz::Application();

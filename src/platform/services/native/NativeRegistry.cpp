@@ -1,0 +1,62 @@
+// The registry functions of Registry.h over the REGEDIT4 file of the machine root.
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+#include "platform/services/Exceptions.h"
+#include "platform/services/Registry.h"
+#include "platform/services/native/PathMapping.h"
+#include "platform/services/native/RegistryFile.h"
+
+namespace qz {
+namespace {
+
+std::string RegistryFilePath() { return native::MachineRoot() + "/registry.reg"; }
+
+// "HKEY_CLASSES_ROOT\key" without leading or doubled backslashes.
+std::string FullKey(RegistryRoot root, const std::string& key) {
+    std::string path = root == RegistryRoot::ClassesRoot ? "HKEY_CLASSES_ROOT" : "HKEY_LOCAL_MACHINE";
+    std::string part;
+    for (size_t i = 0; i <= key.size(); ++i) {
+        if (i == key.size() || key[i] == '\\') {
+            if (!part.empty()) path += "\\" + part;
+            part.clear();
+        } else {
+            part += key[i];
+        }
+    }
+    return path;
+}
+
+}  // namespace
+
+bool RegistryKeyExists(RegistryRoot root, const std::string& key) {
+    native::RegistryFile file;
+    return file.Load(RegistryFilePath()) && file.KeyExists(FullKey(root, key));
+}
+
+std::optional<std::string> ReadRegistryString(RegistryRoot root, const std::string& key, const std::string& name) {
+    native::RegistryFile file;
+    if (!file.Load(RegistryFilePath())) return std::nullopt;
+    return file.ReadString(FullKey(root, key), name);
+}
+
+void WriteRegistryString(RegistryRoot root, const std::string& key, const std::string& name,
+                         const std::string& value) {
+    const std::string path = RegistryFilePath();
+    const std::string fullKey = FullKey(root, key);
+    const std::string failure = "Failed to set data for '" + name + "' in key " + fullKey + ": ";
+    // A REGEDIT4 file holds one entry a line: a line break in a text would
+    // split it and could make the rest read as entries of its own.
+    if ((key + name + value).find_first_of("\r\n") != std::string::npos) {
+        throw ERegistryException(failure + "a line break cannot be stored in " + path);
+    }
+    native::RegistryFile file;
+    if (!file.Load(path)) throw ERegistryException(failure + path + " is not a readable REGEDIT4 file");
+    file.WriteString(fullKey, name, value);
+    std::error_code error;
+    std::filesystem::create_directories(native::MachineRoot(), error);
+    if (!file.Save(path)) throw ERegistryException(failure + "cannot write " + path + ". " + std::strerror(errno));
+}
+
+}  // namespace qz
