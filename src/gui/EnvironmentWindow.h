@@ -17,7 +17,9 @@ public:
     TButton& Button1;  // OK
     TButton& Button2;  // Cancel
 
-    // Fills the window from the definition (creation steps 22 to 24).
+    // Fills the window from the definition: caption, prompt and size when
+    // environments are offered, one checked item per environment, unchecked
+    // when the configuration excludes its directory.
     void FillEnvironmentWindow(const SetupDefinition& definition);
 
     // Enables OK when at least one item is checked.

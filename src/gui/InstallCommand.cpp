@@ -2,33 +2,27 @@
 
 #include <vector>
 
-#include "install/ExcludedDirs.h"
-#include "install/RunMacros.h"
-#include "install/TInstF3.h"
-#include "platform/ui/Dialogs.h"
-#include "platform/services/FileStream.h"
-#include "platform/services/FileSystem.h"
-#include "setup/SetupDefinition.h"
-#include "setup/TextFormat.h"
-#include "gui/MainWindow.h"
 #include "gui/EnvironmentWindow.h"
+#include "gui/MainWindow.h"
+#include "gui/ProgressWindow.h"
+#include "install/DestinationChecks.h"
+#include "install/ExcludedDirs.h"
+#include "platform/ui/Dialogs.h"
+#include "setup/SetupDefinition.h"
 
 namespace qz {
 
 namespace {
 
-constexpr int kLastOldComponentsYear = 2005;
-
-void Refuse(const std::string& text, TMsgDlgType type) { MessageDlg(text, type, mbOK); }
-
-// Year of a DOS date-time: 1980 + the top seven bits.
-int DosYear(int32_t dosDateTime) { return 1980 + static_cast<int>((static_cast<uint32_t>(dosDateTime) >> 25) & 0x7F); }
-
-bool BaseProductPresent(const SetupDefinition& definition) {
-    for (int i = 0; i < definition.RequiredFileCount; ++i)
-        if (!FileIsThere(definition.InstallDir + '\\' + definition.RequiredFiles[i])) return false;
-    return true;
-}
+// The destination checks' refusals and question as message dialogs.
+class DestinationDialogs : public TDestinationClient {
+public:
+    void ShowRefusalWarning(const std::string& text) override { MessageDlg(text, TMsgDlgType::mtWarning, mbOK); }
+    void ShowRefusalError(const std::string& text) override { MessageDlg(text, TMsgDlgType::mtError, mbOK); }
+    bool ConfirmOldComponents(const std::string& text) override {
+        return MessageDlg(text, TMsgDlgType::mtWarning, mbYes | mbNo) == mrYes;
+    }
+};
 
 std::vector<bool> EnvironmentChecks(const TInstF4& environments) {
     std::vector<bool> checks;
@@ -37,8 +31,7 @@ std::vector<bool> EnvironmentChecks(const TInstF4& environments) {
     return checks;
 }
 
-void PlaceProgressWindow(const TRect& mainFrame, TInstF3& progress) {
-    const SetupDefinition& definition = Definition();
+void PlaceProgressWindow(const SetupDefinition& definition, const TRect& mainFrame, TInstF3& progress) {
     progress.SetFrameBounds(mainFrame.left, mainFrame.top + mainFrame.height, mainFrame.width, progress.Height());
     progress.ProgressBar1.SetWidth(progress.Width() - 10);
     progress.ProgressBar1.SetLeft(5);
@@ -47,48 +40,19 @@ void PlaceProgressWindow(const TRect& mainFrame, TInstF3& progress) {
 
 }  // namespace
 
-bool CheckDestinationWritable(const std::string& Dir) {
-    const std::string probe = Dir + "\\$$tfile$.tmp";
-    try {
-        TFileStream file(probe, fmCreate);
-    } catch (const Exception&) {
-        return false;
-    }
-    DeleteFileAt(probe);
-    return true;
+void Install(TInstF1& window) {
+    InstallFrom(window.Setup(), window.Edit1.Text(), window.Bounds(), *window.InstF4, *window.InstF3);
 }
 
-bool CheckOldComponents() {
-    const std::string library = Definition().SystemDir + "\\qz4.dll";
-    if (!FileIsThere(library) || DosYear(FileDosDateTime(library)) > kLastOldComponentsYear) return true;
-    return MessageDlg(Definition().MsgOldComponents, TMsgDlgType::mtWarning, mbYes | mbNo) == mrYes;
-}
-
-void Install(TInstF1& window) { InstallFrom(window.Edit1.Text(), window.Bounds(), *window.InstF4, *window.InstF3); }
-
-void InstallFrom(const std::string& destination, const TRect& mainFrame, TInstF4& environments, TInstF3& progress) {
-    SetupDefinition& definition = Definition();
-    if (!definition.OldVersionDir.empty() && DirectoryIsThere(definition.OldVersionDir))
-        return Refuse(definition.OldVersionMessage, TMsgDlgType::mtWarning);
-
-    std::string dir = destination;
-    if (!dir.empty() && dir.back() == '\\') dir.pop_back();
-    definition.InstallDir = dir;
-
-    if (!BaseProductPresent(definition))
-        return Refuse(ExpandInstallDir(definition.BaseMissingMessage), TMsgDlgType::mtError);
-    if (!DirectoryIsThere(dir)) EnsureDirectory(dir);
-    if (!DirectoryIsThere(dir))
-        return Refuse(FormatText(definition.FmtCannotCreateDir, {dir, definition.ProductNounGen}),
-                      TMsgDlgType::mtError);
-    if (!CheckDestinationWritable(dir))
-        return Refuse(FormatText(definition.FmtReadOnlyDir, {dir, definition.ProductNounGen}), TMsgDlgType::mtError);
-    if (!CheckOldComponents()) return;
+void InstallFrom(SetupDefinition& definition, const std::string& destination, const TRect& mainFrame,
+                 TInstF4& environments, TInstF3& progress) {
+    DestinationDialogs dialogs;
+    if (!AcceptDestination(definition, destination, dialogs)) return;
 
     if (definition.EnvCount > 0 && definition.SelectDialog && environments.ShowModal() == mrCancel) return;
-    ExcludedDirs() = BuildExcludedDirs(definition, EnvironmentChecks(environments));
+    progress.SetExcludedDirs(BuildExcludedDirs(definition, EnvironmentChecks(environments)));
 
-    PlaceProgressWindow(mainFrame, progress);
+    PlaceProgressWindow(definition, mainFrame, progress);
     progress.ShowModal();
 }
 

@@ -1,19 +1,20 @@
 #include "gui/MainWindow.h"
 
-#include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
+#include "gui/EnvironmentWindow.h"
+#include "gui/LanguageWindow.h"
+#include "gui/PlatformTexts.h"
+#include "gui/ProgressWindow.h"
+#include "gui/TextViewer.h"
 #include "platform/services/Exceptions.h"
 #include "platform/services/FileSystem.h"
-#include "setup/Language.h"
 #include "platform/services/MachineInfo.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Dialogs.h"
+#include "setup/Language.h"
 #include "setup/SetupConfig.h"
 #include "setup/SetupDefinition.h"
 #include "setup/SetupPaths.h"
 #include "setup/TextFormat.h"
-#include "gui/TextViewer.h"
-#include "install/TInstF3.h"
-#include "gui/EnvironmentWindow.h"
-#include "gui/LanguageWindow.h"
 
 namespace qz {
 namespace {
@@ -39,7 +40,7 @@ void SetFontColor(TLabel& label, TColor color) {
 
 }  // namespace
 
-TInstF1::TInstF1(Hooks hooks)
+TInstF1::TInstF1(SetupDefinition& definition, TInterfaceLanguage& language, Hooks hooks)
     : TForm("InstF1"),
       Label2(Add<TLabel>("Label2", 24, 19, 639, 35)),
       Label1(Add<TLabel>("Label1", 22, 18, 639, 35)),
@@ -55,6 +56,8 @@ TInstF1::TInstF1(Hooks hooks)
       Button2(Add<TButton>("Button2", 223, 224, 192, 27)),
       Button4(Add<TButton>("Button4", 457, 224, 95, 27)),
       Button5(Add<TButton>("Button5", 569, 224, 95, 27)),
+      definition_(definition),
+      language_(language),
       hooks_(std::move(hooks)) {
     SetClientSize(681, 267);
     SetBorderStyle(TFormBorderStyle::bsDialog);
@@ -100,47 +103,51 @@ TInstF1::TInstF1(Hooks hooks)
     OnCloseQuery = [this](bool& canClose) { FormCloseQuery(canClose); };
 }
 
+// The order matters: the configuration needs the Program Files directory,
+// the texts the language, the shortcuts the system folders, and the archive
+// check may end the program before any other window exists.
 void TInstF1::FormCreate() {
-    SetupDefinition& d = Definition();
+    SetupDefinition& d = definition_;
     const std::string programPath = OwnProgramPath();
-    d.StartDir = StartDirOf(programPath);                                // 1
-    d.ProgramFilesDir = FindProgramFilesDir(RegistryProgramFilesDir());  // 2
-    ReadSetupConfig(ConfigFileOf(programPath), d);                       // 3
-    d.SystemDir = SystemDirectory();                                     // 4
+    d.StartDir = StartDirOf(programPath);
+    d.ProgramFilesDir = FindProgramFilesDir(RegistryProgramFilesDir());
+    ReadSetupConfig(ConfigFileOf(programPath), d);
+    d.SystemDir = SystemDirectory();
     d.ProgramsDir = SpecialFolderPath(SpecialFolder::Programs);
     d.DesktopDir = SpecialFolderPath(SpecialFolder::DesktopDirectory);
-    d.ArchiveCount = 1;                                                  // 5
-    for (TLabel* label : {&Label1, &Label3, &Label4, &Label5})          // 6
-        SetFontColor(*label, kTitleColor);
-    d.FileExtCount = 0;                                                  // 7
-    SetLanguage(SystemLanguage() == "ru" ? AskLanguage() : std::string("en"));  // 8
-    d.Params = "-l" + CurrentLanguage();                                 // 9
-    StoreMessageTexts(d);                                                // 10
+    d.ArchiveCount = 1;  // the data archive is one volume
+    for (TLabel* label : {&Label1, &Label3, &Label4, &Label5}) SetFontColor(*label, kTitleColor);
+    d.FileExtCount = 0;
+    // The language: asked on a Russian system, English elsewhere.
+    SwitchLanguage(language_, language_.system == "ru" ? AskLanguage() : std::string("en"));
+    d.Params = "-l" + language_.current;  // the finishing program speaks the same language
+    StoreMessageTexts(d, language_);
     Application().SetTitle(d.AppTitle);
     SetCaption(d.WindowCaption);
     Label1.SetCaption(d.TitleText);
     Label3.SetCaption(d.SubtitleText);
     Label4.SetCaption(d.CopyrightText);
     Label6.SetCaption(d.DestinationPrompt);
-    d.Version = "1.9";                                                   // 11
-    Edit1.SetText(d.ProgramFilesDir + "\\QZ4");
-    StoreProductConstants(d);                                            // 12
-    d.FileExtCount = 0;                                                  // 13
-    PlaceDestinationField();                                             // 14
-    d.ArchiveName = ArchiveNameOf(programPath);                          // 15
-    if (!CheckArchives()) return;                                        // 16
-    Label2.SetCaption(Label1.Caption());                                 // 17
-    Label5.SetCaption(VersionLabelText(d));                              // 18
-    SetButtonTexts();                                                    // 19
+    d.Version = "1.9";
+    Edit1.SetText(d.ProgramFilesDir + "\\QZ4");  // the default destination
+    StoreProductConstants(d, language_);
+    d.FileExtCount = 0;  // this product registers no file types
+    PlaceDestinationField();
+    d.ArchiveName = ArchiveNameOf(programPath);
+    if (!CheckArchives()) return;
+    Label2.SetCaption(Label1.Caption());  // the title's shadow
+    Label5.SetCaption(VersionLabelText(d));
+    SetButtonTexts();
     d.InstallTitle = FormatText(d.FmtInstallTitle, {d.ProductName});
-    if (!FileIsThere(d.StartDir + "\\" + d.ReadmeFile)) {                // 20
+    // About and License only when their files are beside the program.
+    if (!FileIsThere(d.StartDir + "\\" + d.ReadmeFile)) {
         Button1.SetVisible(false);
         Button2.SetLeft(Button1.Left());
     }
     if (!FileIsThere(d.StartDir + "\\" + d.LicenseFile)) Button2.SetVisible(false);
-    CreateOtherWindows();                                                // 21
-    InstF4->FillEnvironmentWindow(d);                                    // 22-24
-    if (!d.ConfigInstallDir.empty()) Edit1.SetText(d.ConfigInstallDir);  // 25
+    CreateOtherWindows();
+    InstF4->FillEnvironmentWindow(d);
+    if (!d.ConfigInstallDir.empty()) Edit1.SetText(d.ConfigInstallDir);  // the configured destination wins
 }
 
 void TInstF1::PlaceDestinationField() {
@@ -150,7 +157,7 @@ void TInstF1::PlaceDestinationField() {
 }
 
 bool TInstF1::CheckArchives() {
-    const SetupDefinition& d = Definition();
+    const SetupDefinition& d = definition_;
     for (int n = 1; n <= d.ArchiveCount; ++n) {
         if (FileIsThere(ArchiveVolumePath(d, n))) continue;
         MessageDlg(FormatText(d.FmtArchiveMissing, {d.ArchiveName + VolumeSuffix(n), d.ProductNounGen, d.ProductName}),
@@ -163,7 +170,7 @@ bool TInstF1::CheckArchives() {
 }
 
 void TInstF1::SetButtonTexts() {
-    const SetupDefinition& d = Definition();
+    const SetupDefinition& d = definition_;
     Button1.SetCaption(FormatText(d.FmtAboutButton, {d.ProductNounGen}));
     Button2.SetCaption(d.CaptionLicense);
     Button3.SetCaption(d.CaptionBrowse);
@@ -172,13 +179,13 @@ void TInstF1::SetButtonTexts() {
 }
 
 void TInstF1::CreateOtherWindows() {
-    InstF2 = &Application().CreateForm<TInstF2>();
-    InstF3 = hooks_.createProgressWindow ? &hooks_.createProgressWindow() : &Application().CreateForm<TInstF3>();
+    InstF2 = &Application().CreateForm<TInstF2>(definition_);
+    InstF3 = &Application().CreateForm<TInstF3>(definition_);
     InstF4 = &Application().CreateForm<TInstF4>();
 }
 
 void TInstF1::FormShow() {
-    if (Definition().AutoRun) Timer1.SetEnabled(true);
+    if (definition_.AutoRun) Timer1.SetEnabled(true);
 }
 
 void TInstF1::Timer1Timer() {
@@ -188,7 +195,7 @@ void TInstF1::Timer1Timer() {
 
 void TInstF1::Button3Click() {
     std::string dir = Edit1.Text();
-    if (!DirectoryIsThere(dir)) dir = Definition().ProgramFilesDir;
+    if (!DirectoryIsThere(dir)) dir = definition_.ProgramFilesDir;
     // A typed directory that does not exist is accepted after the question, not created.
     if (SelectDirectory(dir, sdAllowCreate | sdPrompt)) Edit1.SetText(dir);
 }
@@ -217,7 +224,7 @@ void TInstF1::FormKeyDown(uint16_t& key, unsigned) {
 }
 
 void TInstF1::FormCloseQuery(bool& canClose) {
-    const SetupDefinition& d = Definition();
+    const SetupDefinition& d = definition_;
     canClose = MessageDlg(FormatText(d.FmtConfirmExit, {d.ProductNounGen}), TMsgDlgType::mtConfirmation,
                           mbYes | mbNo) == mrYes;
 }

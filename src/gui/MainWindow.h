@@ -1,6 +1,7 @@
 // The main setup window: title, description, copyright and version, the
 // destination with Browse, and the About, License, Install and Exit buttons.
-// Its creation builds the setup definition and the other windows.
+// Its creation completes the program's setup definition (in the interface
+// language it settles) and makes the other windows.
 #pragma once
 #include <functional>
 #include <string>
@@ -12,18 +13,19 @@ namespace qz {
 class TInstF2;
 class TInstF3;
 class TInstF4;
+struct SetupDefinition;
+struct TInterfaceLanguage;
 
 class TInstF1 : public TForm {
 public:
-    // What the installation layer adds to the window: the progress window it
-    // runs in (created hidden at creation step 21; a plain TInstF3 when not
-    // set) and the Install command (nothing when not set).
+    // What the program adds to the window: the Install command, which the
+    // Install button and the automatic run press (nothing when not set).
     struct Hooks {
-        std::function<TInstF3&()> createProgressWindow;
         std::function<void(TInstF1&)> install;
     };
 
-    explicit TInstF1(Hooks hooks = {});
+    // definition and language: the program's, for the window's lifetime.
+    TInstF1(SetupDefinition& definition, TInterfaceLanguage& language, Hooks hooks = {});
 
     TLabel& Label2;   // title shadow
     TLabel& Label1;   // title
@@ -41,12 +43,16 @@ public:
     TButton& Button5; // Exit
     TTimer Timer1;    // the automatic Install
 
-    // The windows made at creation step 21 (null when creation stopped earlier).
+    // The other windows, made hidden during creation (null when creation
+    // stopped at a missing data archive).
     TInstF2* InstF2 = nullptr;
     TInstF3* InstF3 = nullptr;
     TInstF4* InstF4 = nullptr;
 
-    // Creation steps 1 to 25.
+    // The program's setup definition.
+    SetupDefinition& Setup() const { return definition_; }
+
+    // Builds the definition and fills the window, in a fixed order.
     void FormCreate();
 
     // Event reactions.
@@ -64,6 +70,8 @@ private:
     void SetButtonTexts();
     void CreateOtherWindows();
 
+    SetupDefinition& definition_;
+    TInterfaceLanguage& language_;
     Hooks hooks_;
 };
 

@@ -21,11 +21,12 @@ std::string ReadWholeFile(const std::string& path) {
 
 }  // namespace
 
-TInstF2::TInstF2()
+TInstF2::TInstF2(const SetupDefinition& definition)
     : TForm("InstF2"),
       Memo1(Add<TMemo>("Memo1")),
       Panel1(Add<TPanel>("Panel1", 0, 404, 680, 47)),
-      Button1(Panel1.Add<TButton>("Button1", 596, 12, 76, 25)) {
+      Button1(Panel1.Add<TButton>("Button1", 596, 12, 76, 25)),
+      definition_(definition) {
     SetClientSize(680, 451);
     SetBorderStyle(TFormBorderStyle::bsSizeable);
     SetBorderIcons(biSystemMenu | biMaximize);
@@ -64,7 +65,7 @@ void TInstF2::LoadFile(const std::string& path) {
 }
 
 void TInstF2::ShowText(int kind) {
-    const SetupDefinition& d = Definition();
+    const SetupDefinition& d = definition_;
     std::string file;
     if (kind == tkAbout) {
         SetCaption(FormatText(d.FmtReadmeCaption, {d.ProductNounGen}));

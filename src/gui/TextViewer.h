@@ -7,11 +7,14 @@
 
 namespace qz {
 
+struct SetupDefinition;
+
 enum TextKind : int { tkAbout = 1, tkLicense = 2 };
 
 class TInstF2 : public TForm {
 public:
-    TInstF2();
+    // definition: the program's (texts, file names, the start directory).
+    explicit TInstF2(const SetupDefinition& definition);
 
     TMemo& Memo1;
     TPanel& Panel1;
@@ -28,6 +31,8 @@ public:
 private:
     void FormShow();
     void FormKeyDown(uint16_t& key, unsigned shift);
+
+    const SetupDefinition& definition_;
 };
 
 }  // namespace qz

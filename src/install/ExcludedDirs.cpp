@@ -5,11 +5,6 @@
 
 namespace qz {
 
-std::vector<std::string>& ExcludedDirs() {
-    static std::vector<std::string> dirs;
-    return dirs;
-}
-
 namespace {
 
 bool IsEnvironmentCode(const SetupDefinition& definition, const std::string& upperName) {

@@ -1,6 +1,6 @@
 // The top-level archive directories whose members are not installed: built by
-// Install from the environment choice and the configured exclusions, read by
-// the placement of files.
+// Install from the environment choice and the configured exclusions, handed
+// to the run, read by the placement of files.
 #pragma once
 #include <string>
 #include <vector>
@@ -8,9 +8,6 @@
 namespace qz {
 
 struct SetupDefinition;
-
-// The list of the current run: upper-case directory names.
-std::vector<std::string>& ExcludedDirs();
 
 // Builds the list: the upper-case code of every environment whose item is not
 // checked (envChecked holds one mark per environment, in definition order),

@@ -12,15 +12,15 @@ struct TRunState;
 // list without its trailing comma and blank; empty for an empty list.
 std::string FailureParagraph(const std::string& fmt, const std::string& list);
 
-// Turns the three failure lists of the run into their paragraphs, in place
-// (step 9 of the finishing sequence).
+// Turns the three failure lists of the run into their paragraphs, in place,
+// once the finishing sequence has written the uninstall log.
 void MakeFailureParagraphs(const SetupDefinition& definition, TRunState& state);
 
 // The concatenation of the four failure paragraphs; empty when nothing failed.
 std::string Problems(const TRunState& state);
 
-// The final message (step 10 of the finishing sequence), from the paragraphs
-// of MakeFailureParagraphs. finishProgramRuns: the finishing program is set,
+// The final message that ends the finishing sequence, from the paragraphs of
+// MakeFailureParagraphs. finishProgramRuns: the finishing program is set,
 // present and enabled, so the success message announces it.
 std::string ComposeFinalMessage(const SetupDefinition& definition, const TRunState& state,
                                 bool finishProgramRuns);

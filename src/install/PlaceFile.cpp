@@ -4,14 +4,13 @@
 #include "install/PlacementRules.h"
 #include "install/RunState.h"
 #include "install/TextCase.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/services/FileSystem.h"
 #include "setup/SetupDefinition.h"
 #include "setup/TextFormat.h"
 
 namespace qz {
 
-std::string StagingDir() { return Definition().InstallDir + "\\TEMP"; }
+std::string StagingDir(const SetupDefinition& definition) { return definition.InstallDir + "\\TEMP"; }
 
 namespace {
 
@@ -46,28 +45,27 @@ void EnsureDestinationDirectory(SetupDefinition& definition, TRunState& state, c
 }
 
 // A fresh place for an earlier version in the staging area's directory of replaced files.
-std::string NextAsidePath(TRunState& state) {
-    const std::string dir = StagingDir() + '\\' + kAsideDirName;
+std::string NextAsidePath(const TPlacement& placement) {
+    const std::string dir = StagingDir(placement.definition) + '\\' + kAsideDirName;
     EnsureDirectory(dir);
-    return dir + '\\' + std::to_string(++state.AsideCount);
+    return dir + '\\' + std::to_string(++placement.state.AsideCount);
 }
 
-bool AskRetry(const std::string& dest) {
-    const SetupDefinition& definition = Definition();
-    const std::string text = FormatText(definition.FmtUpdateRetry, {dest, definition.ProductName});
-    return MessageDlg(text, TMsgDlgType::mtWarning, mbRetry | mbIgnore) != mrIgnore;
+bool AskRetry(const TPlacement& placement, const std::string& dest) {
+    const SetupDefinition& definition = placement.definition;
+    return placement.retryFileInUse(FormatText(definition.FmtUpdateRetry, {dest, definition.ProductName}));
 }
 
 // Moves src to dest. An existing dest is first moved aside (asking the user to
 // retry while it is in use) and put back when the new file cannot be moved in.
-bool ReplaceFile(TRunState& state, const std::string& src, const std::string& dest) {
+bool ReplaceFile(const TPlacement& placement, const std::string& src, const std::string& dest) {
     std::string aside;
     if (FileIsThere(dest)) {
         ClearReadOnly(dest);
-        aside = NextAsidePath(state);
+        aside = NextAsidePath(placement);
         bool moved = MoveFileTo(dest, aside);
         while (!moved) {
-            if (!AskRetry(dest)) return false;
+            if (!AskRetry(placement, dest)) return false;
             moved = MoveFileTo(dest, aside);
         }
     }
@@ -75,7 +73,7 @@ bool ReplaceFile(TRunState& state, const std::string& src, const std::string& de
         if (!aside.empty() && !MoveFileTo(aside, dest)) PreserveAside(aside);
         return false;
     }
-    if (!aside.empty()) state.ReplacedFiles.push_back({dest, aside});
+    if (!aside.empty()) placement.state.ReplacedFiles.push_back({dest, aside});
     return true;
 }
 
@@ -93,22 +91,23 @@ bool PlaceKeptFile(const std::string& src, const std::string& dest, bool& writte
 
 }  // namespace
 
-void PlaceFile(TRunState& state, const std::string& memberName) {
+void PlaceFile(const TPlacement& placement, const std::string& memberName) {
     if (!IsSafeMemberName(memberName))
         throw EArchiveRejected("The archive member name \"" + memberName + "\" leaves the destination directory.");
-    if (IsExcludedDir(DirectoryPart(memberName))) return;
+    if (IsExcludedDir(placement.excludedDirs, DirectoryPart(memberName))) return;
 
-    SetupDefinition& definition = Definition();
-    const std::string src = StagingDir() + '\\' + memberName;
-    const std::string dest = DestinationOf(memberName);
+    SetupDefinition& definition = placement.definition;
+    TRunState& state = placement.state;
+    const std::string src = StagingDir(definition) + '\\' + memberName;
+    const std::string dest = DestinationOf(definition, memberName);
     const bool systemMember = IsSystemMember(memberName);
     if (systemMember && FileIsThere(dest) && !IsCoreLibrary(dest) && !IsStrictlyNewer(src, dest)) return;
 
     EnsureDestinationDirectory(definition, state, DirectoryPart(dest));
 
     bool written = true;
-    if (!IsKeptFile(memberName)) {
-        if (!ReplaceFile(state, src, dest)) {
+    if (!IsKeptFile(definition, memberName)) {
+        if (!ReplaceFile(placement, src, dest)) {
             AppendFailure(state.NotUpdatedFiles, dest);
             DeleteFileAt(src);
             return;

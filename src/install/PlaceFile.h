@@ -2,12 +2,15 @@
 // destination tree or the system directory, replacing, keeping or leaving an
 // existing file by the rules of the run, with the user's help for a file in use.
 #pragma once
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/services/Exceptions.h"
 
 namespace qz {
 
+struct SetupDefinition;
 struct TRunState;
 
 // Raised when an archive member cannot be installed safely or was rejected by
@@ -16,14 +19,25 @@ struct TRunState;
 QZ_DECLARE_EXCEPTION(EArchiveRejected, Exception);
 
 // The staging directory of the run: InstallDir + "\TEMP".
-std::string StagingDir();
+std::string StagingDir(const SetupDefinition& definition);
+
+// What the placement of files works with: the definition (whose DirList it
+// completes), the excluded directories, the run's state, and the question
+// asked while an existing file cannot be moved aside (its text; true: try again).
+struct TPlacement {
+    SetupDefinition& definition;
+    const std::vector<std::string>& excludedDirs;
+    TRunState& state;
+    std::function<bool(const std::string& question)> retryFileInUse;
+};
 
 // Places the staging copy of memberName (a relative path with backslashes).
 // An existing destination file is moved aside into the staging area before
 // the new one is moved in, so that an aborted run can put it back. Outcomes
-// are recorded in state (uninstall list, failure texts, files written and
-// replaced) and in the definition's DirList (directories created). Raises
-// EArchiveRejected for a member name that would leave its destination root.
-void PlaceFile(TRunState& state, const std::string& memberName);
+// are recorded in the run's state (uninstall list, failure texts, files
+// written and replaced) and in the definition's DirList (directories
+// created). Raises EArchiveRejected for a member name that would leave its
+// destination root.
+void PlaceFile(const TPlacement& placement, const std::string& memberName);
 
 }  // namespace qz

@@ -1,6 +1,5 @@
 #include "install/PlacementRules.h"
 
-#include "install/ExcludedDirs.h"
 #include "install/RunMacros.h"
 #include "install/TextCase.h"
 #include "platform/services/CodePage.h"
@@ -13,9 +12,9 @@ std::string DirectoryPart(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash);
 }
 
-bool IsExcludedDir(const std::string& dir) {
+bool IsExcludedDir(const std::vector<std::string>& excludedDirs, const std::string& dir) {
     const std::string first = TrimSpaceAndControls(AnsiUpperCase(dir.substr(0, dir.find('\\'))));
-    for (const std::string& excluded : ExcludedDirs())
+    for (const std::string& excluded : excludedDirs)
         if (SameTextIgnoreCase(first, excluded)) return true;
     return false;
 }
@@ -24,8 +23,7 @@ bool IsSystemMember(const std::string& memberName) {
     return UpperAscii(memberName.substr(0, 7)) == "SYSTEM\\";
 }
 
-bool IsKeptFile(const std::string& memberName) {
-    const SetupDefinition& definition = Definition();
+bool IsKeptFile(const SetupDefinition& definition, const std::string& memberName) {
     const std::string upper = AnsiUpperCase(memberName);
     for (int i = 0; i < definition.KeepFileCount; ++i)
         if (AnsiUpperCase(definition.KeepFiles[i]) == upper) return true;
@@ -70,8 +68,7 @@ bool IsSafeMemberName(const std::string& memberName) {
     return true;
 }
 
-std::string DestinationOf(const std::string& memberName) {
-    const SetupDefinition& definition = Definition();
+std::string DestinationOf(const SetupDefinition& definition, const std::string& memberName) {
     if (IsSystemMember(memberName)) return definition.SystemDir + '\\' + memberName.substr(7, 200);
     return definition.InstallDir + '\\' + memberName;
 }

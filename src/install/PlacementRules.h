@@ -3,19 +3,22 @@
 // and the names that are safe to place at all.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace qz {
+
+struct SetupDefinition;
 
 // Everything before the last backslash; empty when there is none.
 std::string DirectoryPart(const std::string& path);
 
 // True when the first component of dir (upper case, trimmed of blanks and
-// control characters) is one of ExcludedDirs().
-bool IsExcludedDir(const std::string& dir);
+// control characters) is one of excludedDirs (upper-case names).
+bool IsExcludedDir(const std::vector<std::string>& excludedDirs, const std::string& dir);
 // True when the name begins with "SYSTEM\" (ASCII letters in any case).
 bool IsSystemMember(const std::string& memberName);
 // True when the upper-case name equals one of the definition's KeepFiles in effect.
-bool IsKeptFile(const std::string& memberName);
+bool IsKeptFile(const SetupDefinition& definition, const std::string& memberName);
 // True when the upper-case path contains "QZ4.DLL" or "QZ4TOOLS.DLL".
 bool IsCoreLibrary(const std::string& path);
 
@@ -32,6 +35,6 @@ bool IsSafeMemberName(const std::string& memberName);
 
 // The destination path of a member: SystemDir + "\" + the rest of a system
 // member's name (at most 200 characters), else InstallDir + "\" + the name.
-std::string DestinationOf(const std::string& memberName);
+std::string DestinationOf(const SetupDefinition& definition, const std::string& memberName);
 
 }  // namespace qz

@@ -21,12 +21,12 @@ std::string ReplaceMacro(const std::string& text, const std::string& macro, cons
     return result;
 }
 
-std::string ExpandInstallDir(const std::string& text) {
-    return ReplaceMacro(text, "%INSTALLDIR%", Definition().InstallDir);
+std::string ExpandInstallDir(const SetupDefinition& definition, const std::string& text) {
+    return ReplaceMacro(text, "%INSTALLDIR%", definition.InstallDir);
 }
 
-std::string ExpandStartDir(const std::string& text) {
-    std::string startDir = Definition().StartDir;
+std::string ExpandStartDir(const SetupDefinition& definition, const std::string& text) {
+    std::string startDir = definition.StartDir;
     if (startDir.size() == 2) startDir += '\\';
     return ReplaceMacro(text, "%STARTDIR%", startDir);
 }
@@ -40,22 +40,22 @@ std::string TrimSpaceAndControls(const std::string& text) {
 }
 
 void ExpandRunMacros(SetupDefinition& definition) {
-    definition.FinishProgram = ExpandInstallDir(definition.FinishProgram);
-    definition.FinishDir = ExpandInstallDir(definition.FinishDir);
-    definition.Params = TrimSpaceAndControls(ExpandStartDir(ExpandInstallDir(definition.Params)));
+    definition.FinishProgram = ExpandInstallDir(definition, definition.FinishProgram);
+    definition.FinishDir = ExpandInstallDir(definition, definition.FinishDir);
+    definition.Params = TrimSpaceAndControls(ExpandStartDir(definition, ExpandInstallDir(definition, definition.Params)));
     definition.FinishParams =
-        definition.Params.empty() ? ExpandInstallDir(definition.FinishParams) : definition.Params;
+        definition.Params.empty() ? ExpandInstallDir(definition, definition.FinishParams) : definition.Params;
     for (int i = 0; i < definition.DirCount; ++i)
-        definition.DirList[i] = ExpandInstallDir(definition.DirList[i]);
+        definition.DirList[i] = ExpandInstallDir(definition, definition.DirList[i]);
     for (int i = 0; i < definition.LinkCount; ++i) {
         TLink& link = definition.LinkList[i];
-        link.Target = ExpandInstallDir(link.Target);
-        link.Arguments = ExpandInstallDir(link.Arguments);
-        link.WorkDir = ExpandInstallDir(link.WorkDir);
-        link.Folder = ExpandInstallDir(link.Folder);
+        link.Target = ExpandInstallDir(definition, link.Target);
+        link.Arguments = ExpandInstallDir(definition, link.Arguments);
+        link.WorkDir = ExpandInstallDir(definition, link.WorkDir);
+        link.Folder = ExpandInstallDir(definition, link.Folder);
     }
     for (int i = 0; i < definition.FileExtCount; ++i)
-        definition.FileExtList[i].Dir = ExpandInstallDir(definition.FileExtList[i].Dir);
+        definition.FileExtList[i].Dir = ExpandInstallDir(definition, definition.FileExtList[i].Dir);
 }
 
 }  // namespace qz

@@ -14,15 +14,15 @@ struct SetupDefinition;
 std::string ReplaceMacro(const std::string& text, const std::string& macro, const std::string& value);
 
 // "%INSTALLDIR%" replaced by the definition's InstallDir.
-std::string ExpandInstallDir(const std::string& text);
+std::string ExpandInstallDir(const SetupDefinition& definition, const std::string& text);
 // "%STARTDIR%" replaced by StartDir, with a backslash appended when StartDir is
 // a bare drive (exactly two characters, as "C:").
-std::string ExpandStartDir(const std::string& text);
+std::string ExpandStartDir(const SetupDefinition& definition, const std::string& text);
 
 // Removes leading and trailing blanks and control characters.
 std::string TrimSpaceAndControls(const std::string& text);
 
-// Start of the run, step 2: expands the macros of the definition in place
+// At the start of the run: expands the macros of the definition in place
 // (finishing program, its directory and parameters, DirList, the first four
 // fields of each shortcut, the Dir of each file association).
 void ExpandRunMacros(SetupDefinition& definition);

@@ -2,8 +2,6 @@
 
 namespace qz {
 
-int CurrentVolume = 0;
-
 void AppendFailure(std::string& failures, const std::string& path) {
     failures += '"';
     failures += path;

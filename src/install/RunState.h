@@ -1,4 +1,4 @@
-// The state of one installation run, held by the progress window: the lines of
+// The state of one installation run, held by the run: the lines of
 // the uninstall log being built, the four failure texts of the final message,
 // and what the run changed on disk so that a failed run can be undone.
 #pragma once
@@ -35,10 +35,6 @@ struct TRunState {
     // Number of files moved aside so far; names the next one.
     int AsideCount = 0;
 };
-
-// The number (from 1) of the archive volume being extracted; the progress
-// handler and the abort path read it.
-extern int CurrentVolume;
 
 // Appends one entry to a failure text: the path in double quotes, a comma and a blank.
 void AppendFailure(std::string& failures, const std::string& path);

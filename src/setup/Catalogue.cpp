@@ -15,14 +15,22 @@
 namespace qz {
 namespace {
 
-// A text pair resolved in the current language.
-std::string Pair(std::u8string_view russian, std::string_view english) {
-    return ChooseText(Utf8ToWindows1251(russian), std::string(english));
-}
+// Resolves text pairs in one language.
+class TextPairs {
+public:
+    explicit TextPairs(const TInterfaceLanguage& language) : language_(language) {}
+    std::string operator()(std::u8string_view russian, std::string_view english) const {
+        return ChooseText(language_, Utf8ToWindows1251(russian), std::string(english));
+    }
+
+private:
+    const TInterfaceLanguage& language_;
+};
 
 }  // namespace
 
-void StoreMessageTexts(SetupDefinition& d) {
+void StoreMessageTexts(SetupDefinition& d, const TInterfaceLanguage& language) {
+    const TextPairs Pair(language);
     // Main window and start-up.
     d.AppTitle = "QZforOMP Install";
     d.WindowCaption = Pair(u8"QZ4forOMP Install - Программа установки", "QZ4forOMP Install");
@@ -115,7 +123,8 @@ void StoreMessageTexts(SetupDefinition& d) {
         "We recommend to you to reload your computer and repeat the installation of the %3:s %2:s.");
 }
 
-void StoreProductConstants(SetupDefinition& d) {
+void StoreProductConstants(SetupDefinition& d, const TInterfaceLanguage& language) {
+    const TextPairs Pair(language);
     d.ArchivePassword = QZ_ARCHIVE_PASSWORD_VALUE;
     d.ProductName = "QZ for OpenMP";
     d.ProductNoun = Pair(u8"задачник", "system");
@@ -132,7 +141,7 @@ void StoreProductConstants(SetupDefinition& d) {
     d.SetupCopyName = "";
     d.OldVersionDir = "";
     d.OldVersionMessage =
-        ChooseText(Utf8ToWindows1251(u8"Перед установкой данной версии ") + d.ProductNounGen + " " +
+        ChooseText(language, Utf8ToWindows1251(u8"Перед установкой данной версии ") + d.ProductNounGen + " " +
                        d.ProductName +
                        Utf8ToWindows1251(u8" необходимо удалить ранее установленную версию (команда "
                                          u8"\"Пуск | Программы | Korvath 4 | Удаление Korvath 4\")."),
@@ -154,7 +163,7 @@ void StoreProductConstants(SetupDefinition& d) {
     d.RequiredFileCount = 0;
     for (const char* file : required) d.RequiredFiles[d.RequiredFileCount++] = file;
 
-    d.BaseMissingMessage = ChooseText(
+    d.BaseMissingMessage = ChooseText(language,
         Utf8ToWindows1251(u8"Для успешной установки ") + d.ProductNounGen + " " + d.ProductName +
             Utf8ToWindows1251(u8" необходимо, чтобы в указанном каталоге уже был установлен базовый "
                               u8"вариант задачника Korvath версии не ниже 4.23.\r\nВ каталоге "

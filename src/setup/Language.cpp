@@ -1,28 +1,6 @@
 #include "setup/Language.h"
 
-#include "setup/PlatformTexts.h"
-
 namespace qz {
-namespace {
-
-struct LanguageState {
-    std::string current;
-    std::string system;
-};
-
-LanguageState& State() {
-    static LanguageState state;
-    return state;
-}
-
-}  // namespace
-
-const std::string& CurrentLanguage() { return State().current; }
-const std::string& SystemLanguage() { return State().system; }
-
-void SetSystemLanguage(const std::string& code) { State().system = code; }
-
-void ResetLanguageState() { State() = LanguageState{}; }
 
 std::string LowerAscii(std::string text) {
     for (char& c : text)
@@ -30,15 +8,15 @@ std::string LowerAscii(std::string text) {
     return text;
 }
 
-void SetLanguage(const std::string& code) {
+bool SetLanguage(TInterfaceLanguage& language, const std::string& code) {
     const std::string lower = LowerAscii(code);
-    if ((lower != "ru" && lower != "en") || lower == State().current) return;
-    State().current = lower;
-    ReplaceAllPlatformTexts();
+    if ((lower != "ru" && lower != "en") || lower == language.current) return false;
+    language.current = lower;
+    return true;
 }
 
-std::string ChooseText(const std::string& russian, const std::string& english) {
-    return State().current == "ru" ? russian : english;
+std::string ChooseText(const TInterfaceLanguage& language, const std::string& russian, const std::string& english) {
+    return language.current == "ru" ? russian : english;
 }
 
 std::string NormalizeLanguageCode(const std::string& code) {

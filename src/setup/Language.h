@@ -1,24 +1,25 @@
 // The interface language of the setup program ("en" or "ru"): its start-up
 // determination, the current and the system language, and the resolution of
-// a (Russian, English) text pair.
+// a (Russian, English) text pair. The program holds one TInterfaceLanguage and
+// hands it to what resolves texts.
 #pragma once
 #include <string>
 #include <vector>
 
 namespace qz {
 
-// "ru" or "en"; empty until the first SetLanguage.
-const std::string& CurrentLanguage();
-// "ru", "ch" or "en"; set by DetectStartLanguage.
-const std::string& SystemLanguage();
+struct TInterfaceLanguage {
+    std::string current;  // "ru" or "en"; empty until the first SetLanguage
+    std::string system;   // "ru", "ch" or "en": the machine's own language
+};
 
 // Makes code current when it is "ru" or "en" (any letter case) and differs from
-// the current one; the platform's own texts then follow it. Anything else
-// changes nothing.
-void SetLanguage(const std::string& code);
+// the current one, and returns true then (the windows' own texts must follow).
+// Anything else changes nothing and returns false.
+bool SetLanguage(TInterfaceLanguage& language, const std::string& code);
 
 // The Russian text when the current language is "ru", else the English one.
-std::string ChooseText(const std::string& russian, const std::string& english);
+std::string ChooseText(const TInterfaceLanguage& language, const std::string& russian, const std::string& english);
 
 // The code lower-cased when it is "ru" or "en", else the empty text.
 std::string NormalizeLanguageCode(const std::string& code);
@@ -41,14 +42,9 @@ std::string LanguageOfLocaleFile(const std::string& directory);
 // current directory (when known), else "en".
 std::string StartLanguageCode(const std::vector<std::string>& arguments, const std::string& currentDirectory);
 
-// The start-up determination: sets SystemLanguage, then SetLanguage with the
+// The start-up determination: the system language, and as the current one the
 // command line's code, else the locale file's in the current directory, else "en".
-void DetectStartLanguage();
-
-// Sets SystemLanguage (DetectStartLanguage, and tests of the decision).
-void SetSystemLanguage(const std::string& code);
-// Forgets the current and system language (for tests that start over).
-void ResetLanguageState();
+TInterfaceLanguage DetectStartLanguage();
 
 // Lower-cases the letters A to Z only.
 std::string LowerAscii(std::string text);

@@ -27,15 +27,17 @@ std::string StartLanguageCode(const std::vector<std::string>& arguments, const s
     return code.empty() ? "en" : code;
 }
 
-void DetectStartLanguage() {
-    SetSystemLanguage(SystemLanguageCode());
+TInterfaceLanguage DetectStartLanguage() {
+    TInterfaceLanguage language;
+    language.system = SystemLanguageCode();
     std::string directory;
     try {
         directory = CurrentDirectory();
     } catch (const Exception&) {
         // An unknown current directory means no locale file.
     }
-    SetLanguage(StartLanguageCode(CommandLineArguments(), directory));
+    SetLanguage(language, StartLanguageCode(CommandLineArguments(), directory));
+    return language;
 }
 
 }  // namespace qz

@@ -1,13 +1,16 @@
 // The one description of the product that the setup program installs: product
 // constants, machine folders, configuration values, fixed-capacity lists with
 // their counts, and the message catalogue resolved to the interface language.
-// Texts are 8-bit ANSI (Windows-1251 for Russian).
+// Texts are 8-bit ANSI (Windows-1251 for Russian). The program owns one and
+// hands it by reference to every part that reads or completes it.
 #pragma once
 #include <string>
 
 #include "setup/FixedList.h"
 
 namespace qz {
+
+struct TInterfaceLanguage;
 
 // One shortcut to create.
 struct TLink {
@@ -134,19 +137,13 @@ struct SetupDefinition {
     std::string FmtProblems;
 };
 
-// The process-wide definition, reached directly by every part of the program.
-SetupDefinition& Definition();
-// Empties the definition (program end, and tests that start over).
-void ResetDefinition();
-
 // Empty for the first data archive volume, the decimal n for the others.
 std::string VolumeSuffix(int n);
 
-// Creation step 10: resolves and stores the message texts of the catalogue in
-// the current language.
-void StoreMessageTexts(SetupDefinition& definition);
-// Creation step 12: stores the product constants and lists, pairs resolved in
-// the current language. SystemDir, ProgramsDir must be known (LinkList).
-void StoreProductConstants(SetupDefinition& definition);
+// Resolves and stores the message texts of the catalogue in the language.
+void StoreMessageTexts(SetupDefinition& definition, const TInterfaceLanguage& language);
+// Stores the product constants and lists, pairs resolved in the language.
+// SystemDir, ProgramsDir must be known (LinkList).
+void StoreProductConstants(SetupDefinition& definition, const TInterfaceLanguage& language);
 
 }  // namespace qz

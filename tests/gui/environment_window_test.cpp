@@ -12,11 +12,11 @@ namespace {
 
 // A definition offering the first `count` environments of the product's list.
 SetupDefinition Offering(int count, std::vector<std::string> excluded = {}) {
-    ResetLanguageState();
-    SetLanguage("en");
+    TInterfaceLanguage language;
+    SetLanguage(language, "en");
     SetupDefinition d;
-    StoreMessageTexts(d);
-    StoreProductConstants(d);
+    StoreMessageTexts(d, language);
+    StoreProductConstants(d, language);
     d.EnvCount = count;
     for (const std::string& code : excluded) d.ExcludeDir[d.ExcludeDirCount++] = code;
     return d;
@@ -77,17 +77,16 @@ TEST(EnvironmentWindow, AllowNoneKeepsOkEnabled) {
 }
 
 TEST(EnvironmentWindow, RussianTexts) {
-    ResetLanguageState();
-    SetLanguage("ru");
+    TInterfaceLanguage language;
+    SetLanguage(language, "ru");
     SetupDefinition d;
-    StoreMessageTexts(d);
-    StoreProductConstants(d);
+    StoreMessageTexts(d, language);
+    StoreProductConstants(d, language);
     d.EnvCount = 1;
     TInstF4 window;
     window.FillEnvironmentWindow(d);
     EXPECT_EQ(window.Caption(), d.EnvCaption);
     EXPECT_EQ(window.Button2.Caption(), d.CaptionCancel);
-    ResetLanguageState();
 }
 
 }  // namespace

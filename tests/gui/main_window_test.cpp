@@ -13,8 +13,8 @@
 #include "setup/Language.h"
 #include "setup/SetupDefinition.h"
 #include "setup/SetupPaths.h"
-#include "install/TInstF3.h"
 #include "gui/EnvironmentWindow.h"
+#include "gui/ProgressWindow.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -50,23 +50,20 @@ protected:
         setenv("QZ_MACHINE_ROOT", machine_.Host().c_str(), 1);
         std::filesystem::create_directories(machine_.Host() / "drive_c");
 #endif
-        ResetLanguageState();
-        ResetDefinition();
         files_.Write(".dat", "PK\x05\x06");
     }
-    void TearDown() override {
-        ResetDefinition();
-        ResetLanguageState();
-    }
     test::TempDir machine_;
+    // The program's definition and language, fresh for each case.
+    SetupDefinition definition_;
+    TInterfaceLanguage language_;
     FilesBesideProgram files_;
 };
 
 TEST_F(MainWindow, CreationFillsTheWindowAndTheDefinition) {
-    TInstF1 window;
+    TInstF1 window(definition_, language_);
     window.DoCreate();
-    const SetupDefinition& d = Definition();
-    EXPECT_EQ(CurrentLanguage(), "en");
+    const SetupDefinition& d = definition_;
+    EXPECT_EQ(language_.current, "en");
     EXPECT_EQ(d.Params, "-len");
     EXPECT_EQ(Application().Title(), "QZforOMP Install");
     EXPECT_EQ(window.Caption(), "QZ4forOMP Install");
@@ -92,7 +89,7 @@ TEST_F(MainWindow, CreationFillsTheWindowAndTheDefinition) {
 }
 
 TEST_F(MainWindow, DestinationFieldFollowsThePromptAndKeepsItsRightEdge) {
-    TInstF1 window;
+    TInstF1 window(definition_, language_);
     window.DoCreate();
     EXPECT_EQ(window.ClientWidth(), 681);
     EXPECT_EQ(window.ClientHeight(), 267);
@@ -113,18 +110,11 @@ TEST_F(MainWindow, DestinationFieldFollowsThePromptAndKeepsItsRightEdge) {
 #endif
 }
 
-TEST_F(MainWindow, ConfiguredDestinationAndProgressWindowHook) {
+TEST_F(MainWindow, ConfiguredDestination) {
     files_.Write(".ini", "[Main]\r\nInstallDir=D:\\Tasks\r\n");
-    TInstF3* progress = nullptr;
-    TInstF1::Hooks hooks;
-    hooks.createProgressWindow = [&progress]() -> TInstF3& {
-        progress = &Application().CreateForm<TInstF3>();
-        return *progress;
-    };
-    TInstF1 window(hooks);
+    TInstF1 window(definition_, language_);
     window.DoCreate();
     EXPECT_EQ(window.Edit1.Text(), "D:\\Tasks");
-    EXPECT_EQ(window.InstF3, progress);
 }
 
 #ifndef _WIN32
@@ -134,9 +124,9 @@ TEST_F(MainWindow, AutoRunPressesInstallOnce200MsAfterTheWindowShows) {
     int presses = 0;
     TInstF1::Hooks hooks;
     hooks.install = [&presses](TInstF1&) { ++presses; };
-    TInstF1 window(hooks);
+    TInstF1 window(definition_, language_, hooks);
     window.DoCreate();
-    ASSERT_TRUE(Definition().AutoRun);
+    ASSERT_TRUE(definition_.AutoRun);
     EXPECT_FALSE(window.Timer1.Enabled());
     window.Show();
     const auto always = [] { return true; };
@@ -153,7 +143,7 @@ TEST_F(MainWindow, WithoutAutoRunNothingIsPressed) {
     int presses = 0;
     TInstF1::Hooks hooks;
     hooks.install = [&presses](TInstF1&) { ++presses; };
-    TInstF1 window(hooks);
+    TInstF1 window(definition_, language_, hooks);
     window.DoCreate();
     window.Show();
     native::AdvanceTime(5000, [] { return true; });

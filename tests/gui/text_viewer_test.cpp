@@ -13,20 +13,16 @@ namespace {
 
 class TextViewer : public testing::Test {
 protected:
-    void Prepare(const std::string& language) {
-        ResetLanguageState();
-        SetLanguage(language);
-        ResetDefinition();
-        SetupDefinition& d = Definition();
-        StoreMessageTexts(d);
-        StoreProductConstants(d);
+    void Prepare(const std::string& code) {
+        TInterfaceLanguage language;
+        SetLanguage(language, code);
+        SetupDefinition& d = definition_;
+        StoreMessageTexts(d, language);
+        StoreProductConstants(d, language);
         d.StartDir = dir_.Path();
     }
-    void TearDown() override {
-        ResetDefinition();
-        ResetLanguageState();
-    }
     test::TempDir dir_;
+    SetupDefinition definition_;
 };
 
 TEST_F(TextViewer, LoadsAWindows1251FileWithoutConversion) {
@@ -34,7 +30,7 @@ TEST_F(TextViewer, LoadsAWindows1251FileWithoutConversion) {
     const std::string path = dir_.Write("readme.txt",
         "\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0\r\n  \xE4\xEB\xFF \xE2\xF1\xE5\xF5\r\n\r\n"
         "- \xEF\xF3\xED\xEA\xF2\r\n");
-    TInstF2 viewer;
+    TInstF2 viewer(definition_);
     viewer.LoadFile(path);
     EXPECT_EQ(viewer.Memo1.Caption(),
               "\xCF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0 \xE4\xEB\xFF \xE2\xF1\xE5\xF5\r\n\r\n- \xEF\xF3\xED\xEA\xF2");
@@ -42,7 +38,7 @@ TEST_F(TextViewer, LoadsAWindows1251FileWithoutConversion) {
 
 TEST_F(TextViewer, MissingFileShowsNothing) {
     Prepare("en");
-    TInstF2 viewer;
+    TInstF2 viewer(definition_);
     viewer.Memo1.SetCaption("before");
     viewer.ShowText(tkAbout);
     viewer.ShowText(tkLicense);
@@ -53,12 +49,12 @@ TEST_F(TextViewer, MissingFileShowsNothing) {
 
 TEST_F(TextViewer, UnreadableFileRaisesNamingIt) {
     Prepare("en");
-    TInstF2 viewer;
+    TInstF2 viewer(definition_);
     EXPECT_THROW(viewer.LoadFile(dir_.Path("nothing.txt")), EFOpenError);
 }
 
 TEST_F(TextViewer, Layout) {
-    TInstF2 viewer;
+    TInstF2 viewer(definition_);
     EXPECT_EQ(viewer.ClientWidth(), 680);
     EXPECT_EQ(viewer.ClientHeight(), 451);
     EXPECT_EQ(viewer.Panel1.Height(), 47);

@@ -8,6 +8,8 @@
 #include "../platform/services/ScratchFolder.h"
 #include "InstallTestSupport.h"
 #include "platform/services/FileStream.h"
+#include "install/PlaceFile.h"
+#include "install/RunState.h"
 #include "platform/services/FileSystem.h"
 
 namespace qz::test {
@@ -51,8 +53,20 @@ public:
         SetFileAttributesOf(path, GetFileAttributesOf(path) | faReadOnly);
     }
 
+    // The placement of files of one run on this machine: nothing excluded
+    // unless a case says so; a file in use is never retried, and the
+    // questions asked are kept.
+    TPlacement Placement(TRunState& run) {
+        return TPlacement{d, excluded, run, [this](const std::string& question) {
+                              questions.push_back(question);
+                              return false;
+                          }};
+    }
+
     ScratchFolder folder;
-    SetupDefinition& d;
+    SetupDefinition d;
+    std::vector<std::string> excluded;
+    std::vector<std::string> questions;
 };
 
 }  // namespace qz::test

@@ -5,16 +5,15 @@
 #include <string>
 
 #include "../setup/TestText.h"
-#include "install/ExcludedDirs.h"
 #include "setup/TextFormat.h"
 
 namespace qz::test {
 
 // A fresh definition in language ("en" or "ru") with the product's texts,
 // constants and lists, InstallDir D:\QZ4 and the system folder C:\WINDOWS\system32.
-inline SetupDefinition& BuiltDefinition(const std::string& language) {
-    StartIn(language);
-    SetupDefinition& d = Definition();
+inline SetupDefinition BuiltDefinition(const std::string& language) {
+    const TInterfaceLanguage interfaceLanguage = LanguageOf(language);
+    SetupDefinition d;
     d.SystemDir = "C:\\WINDOWS\\system32";
     d.ProgramsDir = "C:\\Users\\u\\Start Menu\\Programs";
     d.DesktopDir = "C:\\Users\\u\\Desktop";
@@ -22,11 +21,10 @@ inline SetupDefinition& BuiltDefinition(const std::string& language) {
     d.ArchiveName = "qzsetup.dat";
     d.ArchiveCount = 1;
     d.Params = "-l" + language;
-    StoreMessageTexts(d);
-    StoreProductConstants(d);
+    StoreMessageTexts(d, interfaceLanguage);
+    StoreProductConstants(d, interfaceLanguage);
     d.InstallTitle = FormatText(d.FmtInstallTitle, {d.ProductName});
     d.InstallDir = "D:\\QZ4";
-    ExcludedDirs().clear();
     return d;
 }
 

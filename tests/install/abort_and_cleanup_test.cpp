@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "InstallScratch.h"
-#include "install/AbortInstallation.h"
+#include "install/UndoInstallation.h"
 #include "install/FileRoutines.h"
 #include "install/PlaceFile.h"
 #include "install/RunState.h"
@@ -45,7 +45,7 @@ protected:
 
     void PlaceStaged(const std::string& member, const std::string& content) {
         m.Make(m.Staged(member), content);
-        PlaceFile(run, member);
+        PlaceFile(m.Placement(run), member);
     }
 
     InstallScratch m;
@@ -67,7 +67,7 @@ TEST_F(UndoTest, NothingPlacedStaysAndNothingReplacedIsLost) {
     m.d.DirList[m.d.DirCount++] = test::UpperAsciiOf(m.Install("A"));
     m.d.DirList[m.d.DirCount++] = test::UpperAsciiOf(m.Install("A\\B"));
     m.d.DirList[m.d.DirCount++] = test::UpperAsciiOf(m.Install("A\\B\\C"));
-    UndoInstallation(run);
+    UndoInstallation(m.d, run);
 
     EXPECT_EQ(m.Read(m.Install("base.dll")), "base product");
     EXPECT_EQ(m.Read(m.Install("results.dat")), "user's results");
@@ -89,7 +89,7 @@ TEST_F(UndoTest, FourPassesRemoveFourLevelsInTheWorstOrder) {
         EnsureDirectory(m.Install(dir));
         m.d.DirList[m.d.DirCount++] = test::UpperAsciiOf(m.Install(dir));  // parents first
     }
-    UndoInstallation(run);
+    UndoInstallation(m.d, run);
     EXPECT_FALSE(DirectoryIsThere(m.Install("P\\Q")));
     EXPECT_TRUE(DirectoryIsThere(m.Install("P")));  // a fifth level needs a fifth pass
 }
@@ -99,7 +99,7 @@ TEST_F(UndoTest, ParentsCreatedWithARecordedDirectoryGoToo) {
     PlaceStaged("X\\Y\\Z\\f.txt", "f");
     PlaceStaged("KEEP\\NEW\\g.txt", "g");
     ASSERT_EQ(m.d.DirCount, 2);  // only X\Y\Z and KEEP\NEW are recorded
-    UndoInstallation(run);
+    UndoInstallation(m.d, run);
     EXPECT_FALSE(DirectoryIsThere(m.Install("X")));
     EXPECT_FALSE(DirectoryIsThere(m.Install("KEEP\\NEW")));
     EXPECT_TRUE(DirectoryIsThere(m.Install("KEEP")));
@@ -109,8 +109,8 @@ TEST(UndoEmptyDestination, RemovesTheDestinationWhenNothingElseIsInIt) {
     InstallScratch m;
     TRunState run;
     m.Make(m.Staged("a.txt"), "a");
-    PlaceFile(run, "a.txt");
-    UndoInstallation(run);
+    PlaceFile(m.Placement(run), "a.txt");
+    UndoInstallation(m.d, run);
     EXPECT_FALSE(DirectoryIsThere(m.d.InstallDir));
 }
 

@@ -58,7 +58,7 @@ const LanguageTexts kRussian{
 
 class FinalMessageTest : public testing::TestWithParam<const LanguageTexts*> {
 protected:
-    void SetUp() override { d = &test::BuiltDefinition(GetParam()->language); }
+    void SetUp() override { definition = test::BuiltDefinition(GetParam()->language); }
 
     // The run's failure texts for the combination given by the bits of mask:
     // 1 files not updated, 2 files not created, 4 program group, 8 shortcuts.
@@ -75,7 +75,8 @@ protected:
         return state;
     }
 
-    SetupDefinition* d = nullptr;
+    SetupDefinition definition;
+    SetupDefinition* d = &definition;
 };
 
 TEST_P(FinalMessageTest, SuccessWithShortcutsAndFinishingProgram) {

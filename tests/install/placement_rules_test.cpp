@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "InstallTestSupport.h"
+#include "install/ExcludedDirs.h"
 #include "install/PlacementRules.h"
 
 namespace qz {
@@ -10,21 +11,21 @@ namespace {
 
 class PlacementRulesTest : public testing::Test {
 protected:
-    void SetUp() override { d = &test::BuiltDefinition("en"); }
-    SetupDefinition* d = nullptr;
+    SetupDefinition definition = test::BuiltDefinition("en");
+    SetupDefinition* d = &definition;
 };
 
 TEST_F(PlacementRulesTest, ExcludedDirectoryIsTheFirstComponentInAnyCase) {
-    ExcludedDirs() = {"VCNET3"};
-    EXPECT_TRUE(IsExcludedDir("VCNET3"));
-    EXPECT_TRUE(IsExcludedDir("vcnet3\\b"));
-    EXPECT_TRUE(IsExcludedDir(" vcnet3 "));
-    EXPECT_FALSE(IsExcludedDir(""));  // a member at the top is never excluded
-    EXPECT_FALSE(IsExcludedDir("LIB\\VCNET3"));
-    EXPECT_FALSE(IsExcludedDir("VCNET30"));
+    const std::vector<std::string> excluded = {"VCNET3"};
+    EXPECT_TRUE(IsExcludedDir(excluded, "VCNET3"));
+    EXPECT_TRUE(IsExcludedDir(excluded, "vcnet3\\b"));
+    EXPECT_TRUE(IsExcludedDir(excluded, " vcnet3 "));
+    EXPECT_FALSE(IsExcludedDir(excluded, ""));  // a member at the top is never excluded
+    EXPECT_FALSE(IsExcludedDir(excluded, "LIB\\VCNET3"));
+    EXPECT_FALSE(IsExcludedDir(excluded, "VCNET30"));
     // VCNET3.TXT at the top has an empty directory part.
-    EXPECT_FALSE(IsExcludedDir(DirectoryPart("VCNET3.TXT")));
-    EXPECT_TRUE(IsExcludedDir(DirectoryPart("VCNET3\\a.h")));
+    EXPECT_FALSE(IsExcludedDir(excluded, DirectoryPart("VCNET3.TXT")));
+    EXPECT_TRUE(IsExcludedDir(excluded, DirectoryPart("VCNET3\\a.h")));
 }
 
 TEST_F(PlacementRulesTest, ExcludedDirsFromUncheckedEnvironmentsAndOtherEntries) {
@@ -48,12 +49,12 @@ TEST_F(PlacementRulesTest, SystemMemberAndItsDestination) {
     EXPECT_FALSE(IsSystemMember("SYSTEM32\\x.dll"));
     EXPECT_FALSE(IsSystemMember("LIB\\SYSTEM\\x.dll"));
     EXPECT_FALSE(IsSystemMember("SYSTEM"));
-    EXPECT_EQ(DestinationOf("SYSTEM\\qz4.dll"), "C:\\WINDOWS\\system32\\qz4.dll");
-    EXPECT_EQ(DestinationOf("system\\sub\\x.dll"), "C:\\WINDOWS\\system32\\sub\\x.dll");
-    EXPECT_EQ(DestinationOf("LIB\\QZ4.DLL"), "D:\\QZ4\\LIB\\QZ4.DLL");
-    EXPECT_EQ(DestinationOf("a.txt"), "D:\\QZ4\\a.txt");
+    EXPECT_EQ(DestinationOf(*d, "SYSTEM\\qz4.dll"), "C:\\WINDOWS\\system32\\qz4.dll");
+    EXPECT_EQ(DestinationOf(*d, "system\\sub\\x.dll"), "C:\\WINDOWS\\system32\\sub\\x.dll");
+    EXPECT_EQ(DestinationOf(*d, "LIB\\QZ4.DLL"), "D:\\QZ4\\LIB\\QZ4.DLL");
+    EXPECT_EQ(DestinationOf(*d, "a.txt"), "D:\\QZ4\\a.txt");
     const std::string longName(250, 'n');
-    EXPECT_EQ(DestinationOf("SYSTEM\\" + longName), "C:\\WINDOWS\\system32\\" + longName.substr(0, 200));
+    EXPECT_EQ(DestinationOf(*d, "SYSTEM\\" + longName), "C:\\WINDOWS\\system32\\" + longName.substr(0, 200));
 }
 
 TEST_F(PlacementRulesTest, CoreLibraryByAnyOccurrenceOfTheName) {
@@ -65,12 +66,12 @@ TEST_F(PlacementRulesTest, CoreLibraryByAnyOccurrenceOfTheName) {
 }
 
 TEST_F(PlacementRulesTest, KeptFilesOnlyAmongTheEntriesInEffect) {
-    EXPECT_FALSE(IsKeptFile("RESULTS.DAT"));  // the product's list is dormant
+    EXPECT_FALSE(IsKeptFile(*d, "RESULTS.DAT"));  // the product's list is dormant
     d->KeepFileCount = 2;
-    EXPECT_TRUE(IsKeptFile("results.dat"));
-    EXPECT_TRUE(IsKeptFile("Qz.Ini"));
-    EXPECT_FALSE(IsKeptFile("QZ4VMAKE.INI"));    // third entry, not in effect
-    EXPECT_FALSE(IsKeptFile("LIB\\QZ.INI"));     // whole relative names only
+    EXPECT_TRUE(IsKeptFile(*d, "results.dat"));
+    EXPECT_TRUE(IsKeptFile(*d, "Qz.Ini"));
+    EXPECT_FALSE(IsKeptFile(*d, "QZ4VMAKE.INI"));    // third entry, not in effect
+    EXPECT_FALSE(IsKeptFile(*d, "LIB\\QZ.INI"));     // whole relative names only
 }
 
 TEST(MemberNameSafety, NamesThatStayBelowTheirRoot) {

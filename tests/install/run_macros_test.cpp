@@ -9,23 +9,23 @@ namespace qz {
 namespace {
 
 TEST(RunMacros, InstallDirInAnyLetterCaseEverywhere) {
-    test::BuiltDefinition("en");
-    EXPECT_EQ(ExpandInstallDir("%InstallDir%\\a;%INSTALLDIR%\\b;%installdir%"), "D:\\QZ4\\a;D:\\QZ4\\b;D:\\QZ4");
-    EXPECT_EQ(ExpandInstallDir("no macro %INSTALL%"), "no macro %INSTALL%");
+    SetupDefinition d = test::BuiltDefinition("en");
+    EXPECT_EQ(ExpandInstallDir(d, "%InstallDir%\\a;%INSTALLDIR%\\b;%installdir%"), "D:\\QZ4\\a;D:\\QZ4\\b;D:\\QZ4");
+    EXPECT_EQ(ExpandInstallDir(d, "no macro %INSTALL%"), "no macro %INSTALL%");
     // A destination that holds the macro itself is inserted once, not again and again.
-    Definition().InstallDir = "D:\\%INSTALLDIR%";
-    EXPECT_EQ(ExpandInstallDir("%INSTALLDIR%\\x"), "D:\\%INSTALLDIR%\\x");
+    d.InstallDir = "D:\\%INSTALLDIR%";
+    EXPECT_EQ(ExpandInstallDir(d, "%INSTALLDIR%\\x"), "D:\\%INSTALLDIR%\\x");
 }
 
 TEST(RunMacros, StartDirGetsABackslashOnlyAsABareDrive) {
-    test::BuiltDefinition("en");
-    EXPECT_EQ(ExpandStartDir("-p%StartDir%\\x"), "-pE:\\setup\\x");
-    Definition().StartDir = "X:";
-    EXPECT_EQ(ExpandStartDir("%STARTDIR%x"), "X:\\x");
+    SetupDefinition d = test::BuiltDefinition("en");
+    EXPECT_EQ(ExpandStartDir(d, "-p%StartDir%\\x"), "-pE:\\setup\\x");
+    d.StartDir = "X:";
+    EXPECT_EQ(ExpandStartDir(d, "%STARTDIR%x"), "X:\\x");
 }
 
 TEST(RunMacros, RunStartExpandsTheDefinitionInPlace) {
-    SetupDefinition& d = test::BuiltDefinition("ru");
+    SetupDefinition d = test::BuiltDefinition("ru");
     d.FileExtCount = 1;
     d.FileExtList[0] = TFileExt{"qzt", "%INSTALLDIR%\\bin", "%INSTALLDIR%.exe", "%INSTALLDIR%", 2};
     ExpandRunMacros(d);
@@ -41,7 +41,7 @@ TEST(RunMacros, RunStartExpandsTheDefinitionInPlace) {
 }
 
 TEST(RunMacros, BlankParamsLeaveTheDefinedFinishParams) {
-    SetupDefinition& d = test::BuiltDefinition("en");
+    SetupDefinition d = test::BuiltDefinition("en");
     d.Params = std::string(" \t ");
     d.FinishParams = "/dir=%InstallDir%";
     ExpandRunMacros(d);
@@ -52,7 +52,7 @@ TEST(RunMacros, BlankParamsLeaveTheDefinedFinishParams) {
 }
 
 TEST(ProgressArithmetic, RangeAndPositions) {
-    SetupDefinition& d = test::BuiltDefinition("en");
+    SetupDefinition d = test::BuiltDefinition("en");
     EXPECT_EQ(ProgressMax(d), 110);
     d.ArchiveCount = 3;
     EXPECT_EQ(ProgressMax(d), 310);

@@ -31,7 +31,6 @@ TEST(UninstallLogMerge, EmptyOldLogGetsTheEntriesButNoHeader) {
 }
 
 TEST(UninstallLogMerge, CyrillicLettersCompareWithoutCase) {
-    test::BuiltDefinition("ru");
     test::UseRussianCodePages();
     if (AnsiUpperCase(test::Ansi("ф")) != test::Ansi("Ф")) GTEST_SKIP() << "the ANSI code page is not 1251";
     const std::string lower = test::Ansi("D:\\QZ4\\файл.txt");

@@ -1,5 +1,5 @@
 // Helpers of the setup tests: Windows-1251 texts made readable as UTF-8, and
-// a fresh language and definition for each test.
+// a fresh interface language for each test.
 #pragma once
 #include <string>
 
@@ -20,11 +20,11 @@ inline std::string Ansi(const std::string& utf8) {
     return Utf8ToWindows1251(std::u8string_view(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
 }
 
-// Starts from no language and an empty definition, then sets the language.
-inline void StartIn(const std::string& language) {
-    ResetLanguageState();
-    ResetDefinition();
-    if (!language.empty()) SetLanguage(language);
+// A fresh interface language set to code ("en" or "ru"; empty: none yet).
+inline TInterfaceLanguage LanguageOf(const std::string& code) {
+    TInterfaceLanguage language;
+    if (!code.empty()) SetLanguage(language, code);
+    return language;
 }
 
 }  // namespace qz::test

@@ -11,17 +11,20 @@ namespace qz {
 namespace {
 
 using test::Ansi;
-using test::StartIn;
+using test::LanguageOf;
 using test::Utf8;
 
-SetupDefinition& BuiltIn(const std::string& language) {
-    StartIn(language);
-    SetupDefinition& d = Definition();
+SetupDefinition BuiltIn(const TInterfaceLanguage& language) {
+    SetupDefinition d;
     d.SystemDir = "C:\\windows\\system32";
     d.ProgramsDir = "C:\\users\\u\\Start Menu\\Programs";
-    StoreMessageTexts(d);
-    StoreProductConstants(d);
+    StoreMessageTexts(d, language);
+    StoreProductConstants(d, language);
     return d;
+}
+
+SetupDefinition BuiltIn(const std::string& language) {
+    return BuiltIn(LanguageOf(language));
 }
 
 struct FormattedCase {
@@ -48,7 +51,7 @@ class CatalogueFormatTest : public testing::TestWithParam<FormattedCase> {};
 
 TEST_P(CatalogueFormatTest, FormatsWithItsArguments) {
     const FormattedCase& c = GetParam();
-    const SetupDefinition& d = BuiltIn(c.language);
+    const SetupDefinition d = BuiltIn(c.language);
     EXPECT_EQ(Utf8(FormatText(d.*c.text, c.arguments(d))), c.expected);
 }
 
@@ -100,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Every format text of the catalogue, with the argument list its user passes.
 TEST(Catalogue, EveryFormatTextTakesItsArgumentsInBothLanguages) {
     for (const char* language : {"en", "ru"}) {
-        const SetupDefinition& d = BuiltIn(language);
+        const SetupDefinition d = BuiltIn(language);
         const std::vector<std::string> one = {"x"};
         const std::vector<std::string> two = {"x", "y"};
         for (const std::string* text :
@@ -111,8 +114,9 @@ TEST(Catalogue, EveryFormatTextTakesItsArgumentsInBothLanguages) {
 }
 
 TEST(Catalogue, TextsAreResolvedOnceInTheLanguageOfTheirTime) {
-    SetupDefinition& d = BuiltIn("ru");
-    SetLanguage("en");
+    TInterfaceLanguage language = LanguageOf("ru");
+    const SetupDefinition d = BuiltIn(language);
+    SetLanguage(language, "en");
     EXPECT_EQ(Utf8(d.CaptionExit), "Выход");
     EXPECT_EQ(Utf8(d.WindowCaption), "QZ4forOMP Install - Программа установки");
     EXPECT_EQ(d.AppTitle, "QZforOMP Install");
@@ -120,7 +124,7 @@ TEST(Catalogue, TextsAreResolvedOnceInTheLanguageOfTheirTime) {
 }
 
 TEST(Catalogue, RussianTextsAreWindows1251) {
-    const SetupDefinition& d = BuiltIn("ru");
+    const SetupDefinition d = BuiltIn("ru");
     EXPECT_EQ(d.CaptionInstall, "\xD3\xF1\xF2\xE0\xED\xEE\xE2\xEA\xE0");  // "Установка"
     EXPECT_EQ(Utf8(d.EnvPrompt), "\r\n          Выберите программные среды,\r\n          в которых будет использоваться задачник:\r\n");
     EXPECT_EQ(Utf8(d.OldVersionMessage),
@@ -133,7 +137,7 @@ TEST(Catalogue, RussianTextsAreWindows1251) {
 }
 
 TEST(Catalogue, EnglishTextsAreAscii) {
-    const SetupDefinition& d = BuiltIn("en");
+    const SetupDefinition d = BuiltIn("en");
     for (const std::string* text : {&d.CopyrightText, &d.MsgOldComponents, &d.FinishNote, &d.EnvPrompt,
                                     &d.OldVersionMessage, &d.BaseMissingMessage, &d.SubtitleText})
         for (char c : *text) EXPECT_TRUE(static_cast<unsigned char>(c) < 0x80) << *text;
@@ -144,7 +148,7 @@ TEST(Catalogue, EnglishTextsAreAscii) {
 }
 
 TEST(ProductConstants, ListsCountsAndDormantEntries) {
-    const SetupDefinition& d = BuiltIn("en");
+    const SetupDefinition d = BuiltIn("en");
     EXPECT_EQ(d.RequiredFileCount, 13);
     EXPECT_EQ(d.RequiredFiles[0], "results.dat");
     EXPECT_EQ(d.RequiredFiles[12], "CPPCODE1\\c_cpp_properties.json");
@@ -168,7 +172,7 @@ TEST(ProductConstants, ListsCountsAndDormantEntries) {
 }
 
 TEST(ProductConstants, UninstallShortcutsStartCleanrunWithTheLog) {
-    const SetupDefinition& d = BuiltIn("en");
+    const SetupDefinition d = BuiltIn("en");
     ASSERT_EQ(d.LinkCount, 2);
     const char* const argument = "\"%InstallDir%\\UNINST\\qzforomp1_0.log\"";
     const TLink& inTree = d.LinkList[0];
@@ -184,7 +188,7 @@ TEST(ProductConstants, UninstallShortcutsStartCleanrunWithTheLog) {
 }
 
 TEST(ProductConstants, PasswordIsTheBuildSettingOf34Digits) {
-    const SetupDefinition& d = BuiltIn("en");
+    const SetupDefinition d = BuiltIn("en");
     ASSERT_EQ(d.ArchivePassword.size(), 34u);
     for (char c : d.ArchivePassword) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(c)));
 }

@@ -1,12 +1,8 @@
-// The start-up language from the command line and the locale file, and the
-// platform's texts following the language.
+// The start-up language from the command line and the locale file.
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
-#include "TestText.h"
-#include "platform/ui/ReplaceableTexts.h"
 #include "setup/Language.h"
-#include "setup/PlatformTexts.h"
 
 namespace qz {
 namespace {
@@ -45,42 +41,6 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StartLanguageFile, NoCurrentDirectoryMeansNoFile) {
     EXPECT_EQ(StartLanguageCode({}, ""), "en");
     EXPECT_EQ(LanguageOfLocaleFile(""), "");
-}
-
-class PlatformTextsFollow : public testing::Test {
-protected:
-    void SetUp() override {
-        ResetPlatformTexts();
-        test::StartIn("");
-    }
-    void TearDown() override { ResetPlatformTexts(); }
-};
-
-TEST_F(PlatformTextsFollow, EveryRowInTheChosenLanguage) {
-    SetLanguage("en");
-    for (const PlatformTextRow& row : PlatformTextTable())
-        EXPECT_EQ(GetPlatformText(row.text), row.english) << static_cast<int>(row.text);
-    SetLanguage("ru");
-    for (const PlatformTextRow& row : PlatformTextTable())
-        EXPECT_EQ(test::Utf8(GetPlatformText(row.text)),
-                  std::string(reinterpret_cast<const char*>(row.russian.data()), row.russian.size()));
-}
-
-TEST_F(PlatformTextsFollow, TheTableInItsOrder) {
-    const auto& table = PlatformTextTable();
-    for (size_t i = 0; i < table.size(); ++i) EXPECT_EQ(static_cast<int>(table[i].text), static_cast<int>(i + 1));
-    EXPECT_EQ(table[17].english, "Repeat");
-    EXPECT_EQ(table[18].english, "Next");
-}
-
-TEST_F(PlatformTextsFollow, SameLanguageAgainReplacesNothing) {
-    SetLanguage("en");
-    SetPlatformText(PlatformText::ErrorCaption, "changed");
-    SetLanguage("EN");
-    SetLanguage("de");
-    EXPECT_EQ(GetPlatformText(PlatformText::ErrorCaption), "changed");
-    SetLanguage("ru");
-    EXPECT_EQ(test::Utf8(GetPlatformText(PlatformText::ErrorCaption)), "Ошибка");
 }
 
 }  // namespace

@@ -9,19 +9,22 @@ namespace qz {
 namespace {
 
 TEST(Language, ChooseTextBeforeAnyLanguageIsEnglish) {
-    test::StartIn("");
-    EXPECT_EQ(CurrentLanguage(), "");
-    EXPECT_EQ(ChooseText("ru", "en"), "en");
+    const TInterfaceLanguage language;
+    EXPECT_EQ(language.current, "");
+    EXPECT_EQ(ChooseText(language, "ru", "en"), "en");
 }
 
 TEST(Language, SetLanguageTakesOnlyRuAndEnInAnyCase) {
     struct Step { const char* code; const char* current; };
     const Step steps[] = {{"RU", "ru"}, {"de", "ru"}, {"", "ru"}, {"En", "en"}, {"ch", "en"}, {"rU", "ru"}};
-    test::StartIn("");
+    TInterfaceLanguage language;
+    std::string before;
     for (const Step& step : steps) {
-        SetLanguage(step.code);
-        EXPECT_EQ(CurrentLanguage(), step.current) << "after " << step.code;
-        EXPECT_EQ(ChooseText("r", "e"), std::string(step.current) == "ru" ? "r" : "e");
+        const bool changed = SetLanguage(language, step.code);
+        EXPECT_EQ(language.current, step.current) << "after " << step.code;
+        EXPECT_EQ(changed, before != step.current) << "after " << step.code;
+        EXPECT_EQ(ChooseText(language, "r", "e"), std::string(step.current) == "ru" ? "r" : "e");
+        before = step.current;
     }
 }
 

@@ -120,14 +120,14 @@ TEST(VersionLabel, DateFormatTokens) {
 class VersionLabelFromArchive : public testing::Test {
 protected:
     void SetUp() override {
-        test::StartIn("en");
-        SetupDefinition& d = Definition();
-        StoreMessageTexts(d);
+        SetupDefinition& d = definition_;
+        StoreMessageTexts(d, test::LanguageOf("en"));
         d.Version = "1.9";
         d.StartDir = dir_.Path();
         d.ArchiveName = "inst.dat";
     }
     test::TempDir dir_;
+    SetupDefinition definition_;
 };
 
 TEST_F(VersionLabelFromArchive, FromTheArchivesLastWriteDate) {
@@ -143,11 +143,11 @@ TEST_F(VersionLabelFromArchive, FromTheArchivesLastWriteDate) {
     std::filesystem::last_write_time(
         dir_.Host() / "inst.dat",
         std::filesystem::file_time_type::clock::now() + (when - std::chrono::system_clock::now()));
-    EXPECT_EQ(VersionLabelText(Definition()), "Version 1.9 (Build 07.08.2025)");
+    EXPECT_EQ(VersionLabelText(definition_), "Version 1.9 (Build 07.08.2025)");
 }
 
 TEST_F(VersionLabelFromArchive, EmptyWhenTheArchiveCannotBeDated) {
-    EXPECT_EQ(VersionLabelText(Definition()), "");
+    EXPECT_EQ(VersionLabelText(definition_), "");
 }
 
 }  // namespace

@@ -1,19 +1,21 @@
 // The setup program: settles a first interface language, creates the main
-// setup window (which builds the setup definition and the other windows) and
-// runs the message loop until the program is told to end.
+// setup window (which completes the setup definition and makes the other
+// windows) and runs the message loop until the program is told to end. The
+// definition and the language live here, for the whole program: made before
+// the application object, they outlive the windows it owns.
+#include "gui/InstallCommand.h"
+#include "gui/MainWindow.h"
+#include "gui/PlatformTexts.h"
 #include "platform/ui/Application.h"
 #include "setup/Language.h"
 #include "setup/SetupDefinition.h"
-#include "gui/MainWindow.h"
-#include "gui/InstallCommand.h"
 
 int main() {
-    qz::DetectStartLanguage();
+    static qz::TInterfaceLanguage language = qz::DetectStartLanguage();
+    qz::ReplaceAllPlatformTexts(language);
+    static qz::SetupDefinition definition;
     qz::Application().Initialize();
-    // The installation layer's Install command; its progress window is the
-    // main window's own (created hidden with it).
-    qz::Application().CreateForm<qz::TInstF1>(qz::TInstF1::Hooks{.createProgressWindow = {}, .install = qz::Install});
+    qz::Application().CreateForm<qz::TInstF1>(definition, language, qz::TInstF1::Hooks{.install = qz::Install});
     qz::Application().Run();
-    qz::ResetDefinition();
     return 0;
 }

@@ -7,13 +7,10 @@
 #include <thread>
 
 #include "../../setup/TestText.h"
-#include "install/ExcludedDirs.h"
-#include "install/TInstF3.h"
-#include "platform/ui/Application.h"
+#include "install/InstallationRun.h"
 #include "platform/services/FileStream.h"
 #include "platform/services/FileSystem.h"
 #include "platform/services/MachineInfo.h"
-#include "platform/ui/Script.h"
 #include "platform/services/native/PathMapping.h"
 #include "setup/Language.h"
 #include "setup/TextFormat.h"
@@ -57,8 +54,7 @@ std::string AnsiOfTranscript(const std::string& utf8) {
 }  // namespace
 
 ScenarioMachine::ScenarioMachine(const std::string& language, const std::string& archive)
-    : d(Definition()),
-      transcript_("QZ_TRANSCRIPT", (folder_.HostRoot() + "/transcript.txt").c_str()),
+    : transcript_("QZ_TRANSCRIPT", (folder_.HostRoot() + "/transcript.txt").c_str()),
       codePages_("QZ_CODEPAGES", language == "ru" ? "866,1251" : "437,1252") {
     for (const char* name : kBaseProductFiles) Write(Install(name), std::string("base ") + name + "\n");
     Write(Install("QZ4Setup.exe"), kFinishingProgram);
@@ -69,19 +65,15 @@ ScenarioMachine::ScenarioMachine(const std::string& language, const std::string&
     EnsureDirectory(DesktopDir());
     UseArchive(archive);
     BuildDefinition(language);
-    Application().ClearTerminated();  // an earlier scenario's run ended "the program"
 }
-
-ScenarioMachine::~ScenarioMachine() { Script::Active().LoadText("", "scenario"); }
 
 std::string ScenarioMachine::SystemDir() const { return SystemDirectory(); }
 std::string ScenarioMachine::ProgramsDir() const { return SpecialFolderPath(SpecialFolder::Programs); }
 std::string ScenarioMachine::DesktopDir() const { return SpecialFolderPath(SpecialFolder::DesktopDirectory); }
 
 void ScenarioMachine::BuildDefinition(const std::string& language) {
-    ResetLanguageState();
-    ResetDefinition();
-    SetLanguage(language);
+    const TInterfaceLanguage interfaceLanguage = LanguageOf(language);
+    d = SetupDefinition{};
     d.SystemDir = SystemDir();
     d.ProgramsDir = ProgramsDir();
     d.DesktopDir = DesktopDir();
@@ -89,11 +81,10 @@ void ScenarioMachine::BuildDefinition(const std::string& language) {
     d.ArchiveName = "qzsetup.dat";
     d.ArchiveCount = 1;
     d.Params = "-l" + language;
-    StoreMessageTexts(d);
-    StoreProductConstants(d);
+    StoreMessageTexts(d, interfaceLanguage);
+    StoreProductConstants(d, interfaceLanguage);
     d.InstallTitle = FormatText(d.FmtInstallTitle, {d.ProductName});
     d.InstallDir = InstallDir();
-    ExcludedDirs().clear();
 }
 
 void ScenarioMachine::UseArchive(const std::string& archive) {
@@ -103,13 +94,9 @@ void ScenarioMachine::UseArchive(const std::string& archive) {
                                std::filesystem::copy_options::overwrite_existing);
 }
 
-void ScenarioMachine::Answer(const std::string& answers) { Script::Active().LoadText(answers, "scenario"); }
-
-ScenarioMachine::Progress ScenarioMachine::RunInstallation() {
-    Application().ClearTerminated();
-    TInstF3 window;
-    window.ShowModal();
-    return {window.ProgressBar1.Max(), window.ProgressBar1.Position()};
+TRunOutcome ScenarioMachine::RunInstallation(TInstallationClient& client) {
+    TInstallationRun run(d, {}, client);
+    return run.Execute();
 }
 
 std::vector<ScenarioMachine::Dialog> ScenarioMachine::Dialogs() const {

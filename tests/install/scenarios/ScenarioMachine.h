@@ -3,12 +3,13 @@
 // C:\Program Files\QZ4 with a finishing program that records how it was
 // started, the setup folder with a data archive, the Start-menu and desktop
 // folders, the transcript of dialogs, and a definition built as the program
-// builds it.
+// builds it (the machine's own: each scenario starts with a fresh one).
 #pragma once
 #include <string>
 #include <vector>
 
 #include "../../platform/services/ScratchFolder.h"
+#include "install/InstallationClient.h"
 #include "setup/SetupDefinition.h"
 
 namespace qz::test {
@@ -18,22 +19,22 @@ public:
     // language "en" or "ru"; archive: a file name of the scenario archives,
     // copied to the setup folder as qzsetup.dat.
     explicit ScenarioMachine(const std::string& language, const std::string& archive = "product.dat");
-    ~ScenarioMachine();
 
     // Builds the definition again in language (a later run of the program).
     void BuildDefinition(const std::string& language);
     // Replaces the data archive by another of the scenario archives.
     void UseArchive(const std::string& archive);
-    // Answers for the dialogs to come, one button per line.
-    void Answer(const std::string& answers);
 
-    // Runs the installation in the progress window, as Install shows it;
-    // gives the progress bar's range and final position.
+    // Runs the installation with its questions and messages as the
+    // platform's dialogs (DialogRun.cpp); gives the progress range and final
+    // position.
     struct Progress {
         int max = 0;
         int position = 0;
     };
     Progress RunInstallation();
+    // Runs the installation with the client given; its outcome.
+    TRunOutcome RunInstallation(TInstallationClient& client);
 
     // The dialogs shown so far: the texts and answers in ANSI, as the
     // transcript writes them (each CR LF as the four characters \r\n).
@@ -63,7 +64,7 @@ public:
     // The host folder of a Windows path (to change host permissions).
     static std::string HostPath(const std::string& path);
 
-    SetupDefinition& d;
+    SetupDefinition d;
 
 private:
     ScratchFolder folder_;

@@ -9,6 +9,7 @@
 #include "LockedDirectory.h"
 #include "ScenarioMachine.h"
 #include "ScenarioText.h"
+#include "ScriptedAnswers.h"
 #include "platform/services/FileSystem.h"
 
 namespace qz {
@@ -22,7 +23,7 @@ TEST(FileInUse, RetryAskesAgainAndIgnoreKeepsTheOldFile) {
     m.Write(m.Install("LIB\\qzomp.txt"), "old notes, in use");
     test::LockedDirectory lock(m.HostPath(m.Install("LIB")));
     if (!lock.Locked()) GTEST_SKIP() << "a directory cannot be locked on this machine";
-    m.Answer("Retry\nIgnore\n");
+    const test::ScriptedAnswers answers("Retry\nIgnore\n");
     m.RunInstallation();
 
     const std::string retry =

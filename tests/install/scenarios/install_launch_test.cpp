@@ -1,15 +1,18 @@
 // Install on the native backend: each refusal with its message (the user stays
 // in the main window, nothing is installed), the old-components question
-// answered No and Yes, and the progress window placed under the main window.
+// answered No and Yes, and the progress window placed under the main window
+// running the installation.
 #include <gtest/gtest.h>
 
 #include "LockedDirectory.h"
 #include "ScenarioMachine.h"
 #include "ScenarioText.h"
-#include "install/TInstF3.h"
-#include "platform/services/FileSystem.h"
+#include "ScriptedAnswers.h"
 #include "gui/EnvironmentWindow.h"
 #include "gui/InstallCommand.h"
+#include "gui/ProgressWindow.h"
+#include "install/DestinationChecks.h"
+#include "platform/services/FileSystem.h"
 
 namespace qz {
 namespace {
@@ -24,15 +27,24 @@ constexpr int32_t DosDate(int year, int month, int day) {
 
 const TRect kMainFrame{100, 50, 520, 400};
 
+// The progress window of these cases: where the program would end after the
+// run, the outcome is kept instead, so that the cases share one process.
+class ProgressWindow : public TInstF3 {
+public:
+    using TInstF3::TInstF3;
+    void RunEnded(const TRunOutcome& outcome) override { ended = outcome; }
+    TRunOutcome ended;
+};
+
 // Presses Install with destination in the field; true when the run started.
 struct Launch {
-    explicit Launch(ScenarioMachine& machine) : m(machine) { environments.FillEnvironmentWindow(m.d); }
-    void Press(const std::string& destination) { InstallFrom(destination, kMainFrame, environments, progress); }
+    explicit Launch(ScenarioMachine& machine) : m(machine), progress(m.d) { environments.FillEnvironmentWindow(m.d); }
+    void Press(const std::string& destination) { InstallFrom(m.d, destination, kMainFrame, environments, progress); }
     bool RunStarted() const { return FileIsThere(m.Install("zz_last.txt")); }
 
     ScenarioMachine& m;
     TInstF4 environments;
-    TInstF3 progress;
+    ProgressWindow progress;
 };
 
 TEST(InstallRefusal, BaseProductMissingCreatesNothing) {
@@ -86,7 +98,7 @@ const char kOldComponents[] =
 TEST(OldComponents, NoKeepsTheUserInTheMainWindow) {
     ScenarioMachine m("en");
     m.Write(m.System("qz4.dll"), "old", DosDate(2005, 12, 31));
-    m.Answer("No\n");
+    const test::ScriptedAnswers answers("No\n");
     Launch launch(m);
     launch.Press(m.InstallDir() + "\\");
     ASSERT_EQ(m.Dialogs().size(), 1u);
@@ -98,7 +110,7 @@ TEST(OldComponents, NoKeepsTheUserInTheMainWindow) {
 TEST(OldComponents, YesStartsTheRunBelowTheMainWindow) {
     ScenarioMachine m("en");
     m.Write(m.System("qz4.dll"), "old", DosDate(2005, 12, 31));
-    m.Answer("Yes\n");
+    const test::ScriptedAnswers answers("Yes\n");
     Launch launch(m);
     launch.Press(m.InstallDir() + "\\");
     ASSERT_EQ(m.Dialogs().size(), 2u);

@@ -1,4 +1,4 @@
-#include "setup/PlatformTexts.h"
+#include "gui/PlatformTexts.h"
 
 #include "setup/Language.h"
 #include "setup/Windows1251.h"
@@ -30,13 +30,18 @@ const std::array<PlatformTextRow, 19>& PlatformTextTable() {
     return table;
 }
 
-void ReplacePlatformText(PlatformText text, const std::string& russian, const std::string& english) {
-    SetPlatformText(text, ChooseText(russian, english));
+void ReplacePlatformText(const TInterfaceLanguage& language, PlatformText text, const std::string& russian,
+                         const std::string& english) {
+    SetPlatformText(text, ChooseText(language, russian, english));
 }
 
-void ReplaceAllPlatformTexts() {
+void ReplaceAllPlatformTexts(const TInterfaceLanguage& language) {
     for (const PlatformTextRow& row : PlatformTextTable())
-        ReplacePlatformText(row.text, Utf8ToWindows1251(row.russian), std::string(row.english));
+        ReplacePlatformText(language, row.text, Utf8ToWindows1251(row.russian), std::string(row.english));
+}
+
+void SwitchLanguage(TInterfaceLanguage& language, const std::string& code) {
+    if (SetLanguage(language, code)) ReplaceAllPlatformTexts(language);
 }
 
 }  // namespace qz

@@ -1,9 +1,10 @@
-// The abort path of a failed installation run: the data-copy error, then
-// everything the run placed is removed and every file it replaced restored.
+// The undoing of a failed installation run: everything the run placed is
+// removed and every file it replaced restored.
 #pragma once
 
 namespace qz {
 
+struct SetupDefinition;
 struct TRunState;
 
 // Undoes the run on disk, in this order: deletes the files the run wrote in
@@ -13,10 +14,6 @@ struct TRunState;
 // over DirList, each trying to remove every entry; then every other directory
 // the run created, innermost first. Errors are ignored; an
 // earlier version that cannot be put back stays in the staging area, read-only.
-void UndoInstallation(TRunState& state);
-
-// Shows the data-copy error naming the volume being read (ArchiveName +
-// VolumeSuffix(CurrentVolume)), undoes the run and ends the program.
-void AbortInstallation(TRunState& state);
+void UndoInstallation(const SetupDefinition& definition, TRunState& state);
 
 }  // namespace qz

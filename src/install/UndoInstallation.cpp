@@ -1,13 +1,10 @@
-#include "install/AbortInstallation.h"
+#include "install/UndoInstallation.h"
 
 #include "install/FileRoutines.h"
 #include "install/PlaceFile.h"
 #include "install/RunState.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Dialogs.h"
 #include "platform/services/FileSystem.h"
 #include "setup/SetupDefinition.h"
-#include "setup/TextFormat.h"
 
 namespace qz {
 
@@ -25,27 +22,18 @@ void RestoreReplacedFiles(TRunState& state) {
 
 }  // namespace
 
-void UndoInstallation(TRunState& state) {
-    SetupDefinition& definition = Definition();
+void UndoInstallation(const SetupDefinition& definition, TRunState& state) {
     for (const std::string& placed : state.PlacedFiles) DeleteFileAt(placed);
     state.PlacedFiles.clear();
     RestoreReplacedFiles(state);
     state.UninstallList.clear();
-    DeleteTree(StagingDir());
+    DeleteTree(StagingDir(definition));
     RemoveEmptyDirectory(definition.InstallDir);
     for (int pass = 0; pass < kDirectoryPasses; ++pass)
         for (int i = 0; i < definition.DirCount; ++i) RemoveEmptyDirectory(definition.DirList[i]);
     // The parents created with a recorded directory, which DirList leaves out.
     for (auto it = state.CreatedDirs.rbegin(); it != state.CreatedDirs.rend(); ++it) RemoveEmptyDirectory(*it);
     state.CreatedDirs.clear();
-}
-
-void AbortInstallation(TRunState& state) {
-    const SetupDefinition& definition = Definition();
-    MessageDlg(FormatText(definition.FmtDataCopyError, {definition.ArchiveName + VolumeSuffix(CurrentVolume)}),
-               TMsgDlgType::mtError, mbOK);
-    UndoInstallation(state);
-    Application().Terminate();
 }
 
 }  // namespace qz

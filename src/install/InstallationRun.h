@@ -1,0 +1,76 @@
+// TInstallationRun: one installation, without any window. It unpacks every
+// data archive volume into the staging directory with its extraction
+// component, places each file as soon as it is extracted, finishes with shell
+// integration, the uninstall log and one final message, or undoes everything
+// after an archive failure. What the user is to see and answer goes through
+// its client (TInstallationClient), in the order the user sees it.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "archive/UnZipper.h"
+#include "install/InstallationClient.h"
+#include "install/PlaceFile.h"
+#include "install/RunState.h"
+
+namespace qz {
+
+struct SetupDefinition;
+
+class TInstallationRun {
+public:
+    // definition: the program's setup definition, which the run completes
+    // (macros expanded, directories it creates recorded in DirList).
+    // excludedDirs: the upper-case top-level archive directories not to install.
+    TInstallationRun(SetupDefinition& definition, std::vector<std::string> excludedDirs,
+                     TInstallationClient& client);
+    TInstallationRun(const TInstallationRun&) = delete;
+    TInstallationRun& operator=(const TInstallationRun&) = delete;
+
+    // Runs the installation to its end; the client has heard RunEnded with
+    // the same outcome before this returns.
+    TRunOutcome Execute();
+
+    // The run's state: the uninstall list, the failure texts, Finished, and
+    // what was written and replaced.
+    const TRunState& State() const { return Run; }
+
+private:
+    void ConfigureUnZipper();
+    bool PrepareWorkingDirectories();
+    void CopySetupProgram();
+    // Extracts the volumes in order; the reason of a failure, empty when none.
+    std::string ExtractVolumes();
+    TPlacement Placement();
+
+    // Handlers of the extraction component.
+    void UnZipper1TotalPercentDone(TUnZipper& Sender, int Percent);
+    void UnZipper1EndUnZip(TUnZipper& Sender, int FileIndex, const std::string& FName);
+    // Archive checks that end the run through the data-copy error.
+    void CheckMemberNames(TUnZipper& Sender, int NumFiles, int64_t TotalBytes, bool& StopNow);
+    [[noreturn]] void RejectMember(int FileIndex, const std::string& reason);
+
+    // The finishing sequence, after the last member of the last volume.
+    void FinishInstallation();
+    void CreateShortcuts();
+    void ReportAndEnd();
+    // The data-copy error naming the volume being read, the run undone.
+    void Abort(const std::string& reason);
+    void End(TRunOutcome outcome);
+
+    void SetProgressMax(int max);
+    void MoveProgress(int position);
+
+    SetupDefinition& definition_;
+    const std::vector<std::string> excludedDirs_;
+    TInstallationClient& client_;
+    TRunState Run;
+    TUnZipper UnZipper1;
+    // The number (from 1) of the archive volume being extracted.
+    int currentVolume_ = 0;
+    int progressMax_ = 0;
+    int progressPosition_ = 0;
+    TRunOutcome outcome_;
+};
+
+}  // namespace qz
