@@ -1,4 +1,4 @@
-// The arithmetic of the progress window's bar: 100 steps per archive volume
+// The arithmetic of the run's progress: 100 steps per archive volume
 // and 5 per shortcut.
 #pragma once
 

@@ -29,7 +29,7 @@ bool RunProgram(const std::string& File, const std::string& Params, const std::s
 // missing; a failure becomes the run's GroupError paragraph.
 void CreateProgramGroup(const SetupDefinition& definition, TRunState& state);
 
-// The shortcut step for one entry. Returns false when the entry is skipped by
+// Makes the shortcut of one entry. Returns false when the entry is skipped by
 // the Desktop and StartMenu switches (no progress then). A missing or empty
 // target removes its shortcut file and itself; a created shortcut is added
 // to the uninstall list; a failure to LinksNotCreated.

@@ -5,28 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include "../platform/ui/SavedPlatformTexts.h"
 #include "../setup/TestText.h"
 #include "setup/Language.h"
 
 namespace qz {
 namespace {
 
-// The platform keeps one set of texts per process: each case puts back what
-// it found.
+// A fresh language; the platform's texts as each case found them afterwards.
 class PlatformTextsFollow : public testing::Test {
 protected:
-    void SetUp() override {
-        for (int row = 1; row <= kPlatformTextCount; ++row)
-            saved_.push_back(GetPlatformText(static_cast<PlatformText>(row)));
-    }
-    void TearDown() override {
-        for (int row = 1; row <= kPlatformTextCount; ++row)
-            SetPlatformText(static_cast<PlatformText>(row), saved_[static_cast<size_t>(row - 1)]);
-    }
+    test::SavedPlatformTexts saved_;
     TInterfaceLanguage language;
-
-private:
-    std::vector<std::string> saved_;
 };
 
 TEST_F(PlatformTextsFollow, EveryRowInTheChosenLanguage) {

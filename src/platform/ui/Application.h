@@ -49,8 +49,6 @@ public:
     // the handler running now returns.
     void Terminate();
     bool Terminated() const { return terminated_; }
-    // Forgets an earlier Terminate (in-process scenarios that run one program after another).
-    void ClearTerminated() { terminated_ = false; }
 
     TForm* MainForm() const { return mainForm_; }
 

@@ -51,8 +51,4 @@ void SetPlatformText(PlatformText which, std::string text) {
     Texts()[IndexOf(which)] = std::move(text);
 }
 
-void ResetPlatformTexts() {
-    for (int i = 0; i < kPlatformTextCount; ++i) Texts()[i] = kDefaults[i];
-}
-
 }  // namespace qz

@@ -35,7 +35,5 @@ constexpr int kPlatformTextCount = 19;
 const std::string& GetPlatformText(PlatformText which);
 // Replaces one text for the rest of the run.
 void SetPlatformText(PlatformText which, std::string text);
-// Puts every text back to its default (used by tests).
-void ResetPlatformTexts();
 
 }  // namespace qz

@@ -1,8 +1,9 @@
 // The message dialog's buttons, captions and default/cancel/close rules.
 #include <gtest/gtest.h>
 
-#include "platform/ui/ReplaceableTexts.h"
+#include "SavedPlatformTexts.h"
 #include "platform/ui/DialogModel.h"
+#include "platform/ui/ReplaceableTexts.h"
 
 namespace qz {
 namespace {
@@ -16,7 +17,6 @@ struct DialogCase {
 };
 
 TEST(DialogModel, ButtonsAndTheirRoles) {
-    ResetPlatformTexts();
     const DialogCase cases[] = {
         {mbOK, {"OK"}, mrOk, mrOk, mrOk},
         {mbOK | mbCancel, {"OK", "\xCE\xF2\xEC\xE5\xED\xE0"}, mrOk, mrCancel, mrCancel},
@@ -36,7 +36,7 @@ TEST(DialogModel, ButtonsAndTheirRoles) {
 }
 
 TEST(DialogModel, CaptionsFollowThePlatformTexts) {
-    ResetPlatformTexts();
+    const test::SavedPlatformTexts saved;  // the defaults, as every case leaves them
     EXPECT_EQ(BuildMessageDialog("t", TMsgDlgType::mtError, mbOK).caption, "\xCE\xF8\xE8\xE1\xEA\xE0");
     SetPlatformText(PlatformText::ErrorCaption, "Error");
     SetPlatformText(PlatformText::MsgRetryButton, "Repeat");
@@ -47,7 +47,6 @@ TEST(DialogModel, CaptionsFollowThePlatformTexts) {
     // The directory question uses the standard Yes/No texts, not the message dialog's.
     SetPlatformText(PlatformText::YesButton, "&Yes");
     EXPECT_EQ(BuildCreateDirectoryQuestion().buttons[0].caption, "&Yes");
-    ResetPlatformTexts();
 }
 
 }  // namespace

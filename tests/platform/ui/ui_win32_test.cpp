@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "SavedPlatformTexts.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ReplaceableTexts.h"
 #include "platform/ui/DialogForm.h"
@@ -109,6 +110,7 @@ TEST(Win32Forms, ResizingMovesAlignedAndAnchoredControls) {
 }
 
 TEST(Win32Dialogs, RetryDialogShowsTheProgramsOwnButtonCaptions) {
+    const test::SavedPlatformTexts saved;
     SetPlatformText(PlatformText::WarningCaption, "Warning");
     SetPlatformText(PlatformText::MsgRetryButton, "Repeat");
     SetPlatformText(PlatformText::MsgIgnoreButton, "Next");
@@ -128,7 +130,6 @@ TEST(Win32Dialogs, RetryDialogShowsTheProgramsOwnButtonCaptions) {
     // Sized to its text: the text fits between the icon and the right edge.
     EXPECT_GT(ClientRectOf(dialog).right, 44 + 150);
     dialog.Hide();
-    ResetPlatformTexts();
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/ReplaceableTexts.h"
+#include "../SavedPlatformTexts.h"
 
 namespace qz::demo {
 namespace {
@@ -28,7 +29,9 @@ void UseEnglishPlatformTexts(bool english) {
         "D&rives:", "&Directories:", "&Files: (*.*)", "Ne&twork...", "Cancel", "&Yes", "&No", "Warning",
         "Error", "Information", "Confirm", "Cancel", "&Yes", "&No", "Repeat", "Next",
     };
-    ResetPlatformTexts();
+    // The platform's own texts, as the first call (at the start) finds them.
+    static const std::vector<std::string> kDefaults = test::CurrentPlatformTexts();
+    test::RestorePlatformTexts(kDefaults);
     if (!english) return;
     for (int row = 1; row <= kPlatformTextCount; ++row)
         SetPlatformText(static_cast<PlatformText>(row), kEnglish[row - 1]);
