@@ -1,5 +1,6 @@
 #include "install/TInstF3.h"
 
+#include "gui/ReaderDialogs.h"
 #include "install/AbortInstallation.h"
 #include "install/FileRoutines.h"
 #include "install/FinalMessage.h"
@@ -36,6 +37,7 @@ TInstF3::TInstF3()
     ProgressBar1.SetMin(0);
     ProgressBar1.SetMax(100);
 
+    InstallReaderDialogs(UnZipper1);
     UnZipper1.SetRecreateDirs(true);
     UnZipper1.SetOverwriteMode(TUZOverwriteMode::Always);
     UnZipper1.SetDoAll(true);
