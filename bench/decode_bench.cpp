@@ -157,6 +157,20 @@ void BM_Crc32_Ours(benchmark::State& st) {
     for (auto _ : st) benchmark::DoNotOptimize(Crc32Update(0xFFFFFFFFu, d.data(), d.size()));
     st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * d.size()));
 }
+
+// Each CRC-32 path forced in turn; a path the processor lacks is skipped with
+// its name.
+void BM_Crc32_Path(benchmark::State& st, TCrc32Path path) {
+    if (!ForceCrc32Path(path)) {
+        st.SkipWithError((std::string("no ") + Crc32PathName(path) + " path on this processor").c_str());
+        return;
+    }
+    const Bytes& d = CrcSample();
+    for (auto _ : st) benchmark::DoNotOptimize(Crc32Update(0xFFFFFFFFu, d.data(), d.size()));
+    st.SetBytesProcessed(static_cast<int64_t>(st.iterations()) * static_cast<int64_t>(d.size()));
+    ForceCrc32Path(TCrc32Path::Automatic);
+}
+
 void BM_Crc32_Zlib(benchmark::State& st) {
     const Bytes& d = CrcSample();
     for (auto _ : st) benchmark::DoNotOptimize(crc32(0, d.data(), static_cast<uInt>(d.size())));
@@ -168,6 +182,9 @@ void BM_Crc32_Libdeflate(benchmark::State& st) {
     st.SetBytesProcessed(static_cast<int64_t>(st.iterations() * d.size()));
 }
 BENCHMARK(BM_Crc32_Ours);
+BENCHMARK_CAPTURE(BM_Crc32_Path, sliced, TCrc32Path::Sliced);
+BENCHMARK_CAPTURE(BM_Crc32_Path, clmul, TCrc32Path::Clmul);
+BENCHMARK_CAPTURE(BM_Crc32_Path, wide_clmul, TCrc32Path::WideClmul);
 BENCHMARK(BM_Crc32_Zlib);
 BENCHMARK(BM_Crc32_Libdeflate);
 

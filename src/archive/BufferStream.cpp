@@ -22,7 +22,6 @@ bool TS_BufferStream::FillBuffer() {
     cursor_ = 0;
     limit_ = std::max(count, 0);
     mode_ = limit_ > 0 ? BufferMode::Reading : BufferMode::Idle;
-    AfterFill();
     return limit_ > 0;
 }
 
@@ -31,16 +30,7 @@ bool TS_BufferStream::FlushBuffer() {
     const int32_t written = pending > 0 ? inner_->Write(block_.data(), pending) : 0;
     cursor_ = 0;
     mode_ = BufferMode::Idle;
-    AfterFlush();
     return written == pending;
-}
-
-void TS_BufferStream::AfterFill() {
-    if (OnAfterFill) OnAfterFill(*this);
-}
-
-void TS_BufferStream::AfterFlush() {
-    if (OnAfterFlush) OnAfterFlush(*this);
 }
 
 void TS_BufferStream::DiscardBuffer() {
@@ -130,12 +120,6 @@ void TS_BufferStream::SetSize(int32_t newSize) {
     inner_->Seek(here, soFromBeginning);
     DiscardBuffer();
     inner_->SetSize(newSize);
-}
-
-void TS_BufferStream::PutBack(uint8_t b) {
-    if (cursor_ == kUnset || cursor_ == 0)
-        throw EStreamError(LoadStreamMessage("S_Stream", SPutbackOverflow));
-    block_[static_cast<size_t>(--cursor_)] = b;
 }
 
 }  // namespace qz

@@ -3,7 +3,6 @@
 // held in the buffer.
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "platform/services/Stream.h"
@@ -29,21 +28,11 @@ public:
     int32_t Seek(int32_t offset, int origin) override;
     void SetSize(int32_t newSize) override;
 
-    // Steps back one byte of the read-ahead and stores b there; EStreamError
-    // "Putback overflow" when there is nothing to step back over.
-    virtual void PutBack(uint8_t b);
-
-    // Optional handlers called after every fill and flush.
-    std::function<void(TS_BufferStream&)> OnAfterFill;
-    std::function<void(TS_BufferStream&)> OnAfterFlush;
-
     BufferMode Mode() const { return mode_; }
 
 protected:
     virtual bool FillBuffer();
     virtual bool FlushBuffer();
-    virtual void AfterFill();
-    virtual void AfterFlush();
     // Writes pending output; for subclasses that close the inner stream first.
     void FinishBuffer();
     TStream* Inner() const { return inner_; }

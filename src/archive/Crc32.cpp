@@ -1,5 +1,7 @@
+// CRC-32: the tables, the folding paths and the choice among them.
 #include "archive/Crc32.h"
 
+#include <atomic>
 #include <bit>
 #include <cstring>
 
@@ -155,15 +157,73 @@ bool HasWideClmul() {
 }  // namespace
 #endif
 
-uint32_t Crc32Update(uint32_t crc, const uint8_t* data, size_t count) {
-#if QZ_CRC_CLMUL
+namespace {
+
+// The widest path the processor runs.
+TCrc32Path BestPath() {
 #if QZ_CRC_WIDE
-    static const bool wide = HasWideClmul();
-    if (wide && count >= 256) return Crc32FoldedWide(crc, data, count);
+    if (HasWideClmul()) return TCrc32Path::WideClmul;
 #endif
-    static const bool clmul = HasClmul();
-    if (clmul && count >= 64) return Crc32Folded(crc, data, count);
+#if QZ_CRC_CLMUL
+    if (HasClmul()) return TCrc32Path::Clmul;
 #endif
+    return TCrc32Path::Sliced;
+}
+
+// The path taken: the best one unless a test or benchmark forced another.
+std::atomic<TCrc32Path>& ChosenPath() {
+    static std::atomic<TCrc32Path> path{BestPath()};
+    return path;
+}
+
+}  // namespace
+
+bool Crc32PathAvailable(TCrc32Path path) {
+    switch (path) {
+        case TCrc32Path::Automatic:
+        case TCrc32Path::Sliced: return true;
+#if QZ_CRC_CLMUL
+        case TCrc32Path::Clmul: return HasClmul();
+#endif
+#if QZ_CRC_WIDE
+        case TCrc32Path::WideClmul: return HasWideClmul();
+#endif
+        default: return false;
+    }
+}
+
+bool ForceCrc32Path(TCrc32Path path) {
+    if (!Crc32PathAvailable(path)) return false;
+    ChosenPath().store(path == TCrc32Path::Automatic ? BestPath() : path, std::memory_order_relaxed);
+    return true;
+}
+
+TCrc32Path ActiveCrc32Path() { return ChosenPath().load(std::memory_order_relaxed); }
+
+const char* Crc32PathName(TCrc32Path path) {
+    switch (path) {
+        case TCrc32Path::Automatic: return "automatic";
+        case TCrc32Path::Sliced: return "sliced";
+        case TCrc32Path::Clmul: return "clmul";
+        case TCrc32Path::WideClmul: return "wide-clmul";
+    }
+    return "unknown";
+}
+
+uint32_t Crc32Update(uint32_t crc, const uint8_t* data, size_t count) {
+    switch (ActiveCrc32Path()) {
+#if QZ_CRC_WIDE
+        case TCrc32Path::WideClmul:
+            if (count >= 256) return Crc32FoldedWide(crc, data, count);
+            [[fallthrough]];
+#endif
+#if QZ_CRC_CLMUL
+        case TCrc32Path::Clmul:
+            if (count >= 64) return Crc32Folded(crc, data, count);
+            break;
+#endif
+        default: break;
+    }
     return Crc32Sliced(crc, data, count);
 }
 

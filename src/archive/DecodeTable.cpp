@@ -1,3 +1,4 @@
+// The table builder of the canonical prefix codes of deflate and implode.
 #include "archive/DecodeTable.h"
 
 #include <algorithm>
@@ -39,8 +40,8 @@ void Replicate(TDecodeEntry* table, int tableBits, uint32_t code, int codeBits, 
 
 }  // namespace
 
-int BuildDecodeTable(const uint8_t* lengths, int n, int s, const uint16_t* bases, const uint8_t* extras,
-                     int width, TDecodeTable& table) {
+TBuildResult BuildDecodeTable(const uint8_t* lengths, int n, int s, const uint16_t* bases, const uint8_t* extras,
+                              int width, TDecodeTable& table) {
     int count[MaxCodeBits + 1] = {};
     for (int i = 0; i < n; ++i) ++count[std::min<int>(lengths[i], MaxCodeBits)];
     count[0] = 0;
@@ -54,22 +55,22 @@ int BuildDecodeTable(const uint8_t* lengths, int n, int s, const uint16_t* bases
         if (longest == 0) {
             table.Entries.assign(1, TDecodeEntry{0, OpInvalid, 0});
             table.Width = 0;
-            return 0;
+            return TBuildResult::Complete;
         }
         width = std::clamp(width, shortest, longest);
-        if (n > MaxSymbols) return 2;
+        if (n > MaxSymbols) return TBuildResult::OverSubscribed;
         if (width > MaxRootBits) {
             // Every code is longer than the widest first level built here; so
             // few codes (n <= 320) that long cannot fill the code space.
             table.Entries.assign(1, TDecodeEntry{0, OpInvalid, 0});
             table.Width = 0;
-            return 1;
+            return TBuildResult::Incomplete;
         }
 
         int32_t left = 1;  // unused code space, in units of the current length
         for (int len = 1; len <= MaxCodeBits; ++len) {
             left = left * 2 - count[len];
-            if (left < 0) return 2;
+            if (left < 0) return TBuildResult::OverSubscribed;
         }
 
         // Canonical codes, bit-reversed because they arrive least significant
@@ -123,10 +124,10 @@ int BuildDecodeTable(const uint8_t* lengths, int n, int s, const uint16_t* bases
                           EntryFor(i, s, bases, extras, len - width));
             }
         }
-        return (left > 0 && longest != 1) ? 1 : 0;
+        return (left > 0 && longest != 1) ? TBuildResult::Incomplete : TBuildResult::Complete;
     } catch (const std::bad_alloc&) {
         FreeDecodeTable(table);
-        return 3;
+        return TBuildResult::OutOfMemory;
     }
 }
 

@@ -44,13 +44,17 @@ struct TDecodeTable {
     int Width = 0;
 };
 
+// What building a table found of the code lengths. Complete also stands for a
+// single length-1 code and for no codes at all (then the table is one invalid
+// entry of width 0). An incomplete code still gets a usable table whose unused
+// slots are invalid entries; an over-subscribed one gets none.
+enum class TBuildResult : uint8_t { Complete, Incomplete, OverSubscribed, OutOfMemory };
+
 // Builds the table of n code lengths (0 = unused, at most 16). Symbols below s
 // are simple (Op 16, or 15 for symbol 256, Value the symbol); symbol k >= s
 // takes Op extras[k - s] and Value bases[k - s]. width is the requested
 // first-level width, narrowed to the shortest and longest length present.
-// Result: 0 complete (or a single length-1 code, or no codes at all: then one
-// invalid entry of width 0), 1 incomplete, 2 over-subscribed, 3 out of memory.
-int BuildDecodeTable(const uint8_t* lengths, int n, int s, const uint16_t* bases, const uint8_t* extras,
+TBuildResult BuildDecodeTable(const uint8_t* lengths, int n, int s, const uint16_t* bases, const uint8_t* extras,
                      int width, TDecodeTable& table);
 
 // Releases the table's storage.

@@ -40,15 +40,20 @@ void TExtractState::StartMember(TStream* archive, TStream* target) {
     Host.RunningCrc() = 0xFFFFFFFFu;
 }
 
-bool TExtractState::ExpandMember() {
+TDecodeResult TExtractState::ExpandMember() {
     switch (Host.MemberCompressionMethod()) {
-        case 0: ExpandStored(); return true;
-        case 1: ExpandShrunk(); return true;
-        case 2: case 3: case 4: case 5: ExpandReduced(); return true;
-        case 6: ExpandImploded(); return true;
-        case 8: ExpandDeflated(); return true;
-        default: return false;
+        case 0: return ExpandStored();
+        case 1: return ExpandShrunk();
+        case 2: case 3: case 4: case 5: return ExpandReduced();
+        case 6: return ExpandImploded();
+        case 8: return ExpandDeflated();
+        default: return {TMemberOutcome::moUnsupportedMethod, "unsupported compression method"};
     }
+}
+
+TDecodeResult TExtractState::FinishShort(TDecodeResult stopped) {
+    FlushOutput();
+    return BytesOut >= Host.MemberUncompressedSize() ? DecodeGood : stopped;
 }
 
 void TExtractState::Poll() {
@@ -121,7 +126,7 @@ void TExtractState::FlushOutput() {
     OutputPos = OutputBlock;
 }
 
-void TExtractState::ExpandStored() {
+TDecodeResult TExtractState::ExpandStored() {
     // Straight from the archive into the output block. Reads are checked and
     // continue on the next volume like the refill, and cancellation is polled
     // once per block.
@@ -137,6 +142,7 @@ void TExtractState::ExpandStored() {
         OutputPos = OutputBlock + n;
         FlushOutput();
     }
+    return DecodeGood;
 }
 
 }  // namespace qz

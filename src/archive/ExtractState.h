@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 
+#include "archive/DecodeResult.h"
 #include "platform/services/Stream.h"
 
 namespace qz {
@@ -56,7 +57,7 @@ public:
     virtual bool HasTotalPercentDone() = 0;
     virtual void TotalPercentDone(int percent) = 0;
 
-    // A message box with one OK button (the decoding tables' out-of-memory box).
+    // A notice with one OK button (the decoding tables' out-of-memory notice).
     virtual void ShowMessage(const std::string& text, const std::string& caption) = 0;
 };
 
@@ -81,9 +82,12 @@ public:
     // buffers, BytesOut 0, RunningCrc all ones. archive stands at the member's
     // data; target receives the output (nullptr: decode and check only).
     void StartMember(TStream* archive, TStream* target);
-    // Runs the method of the member's CompressionMethod (0, 1, 2-5, 6, 8).
-    // False for any other method: nothing is read or written then.
-    bool ExpandMember();
+    // Runs the method of the member's CompressionMethod (0, 1, 2-5, 6, 8) and
+    // gives what decoding came to; moUnsupportedMethod for any other method,
+    // when nothing is read or written. The reader's exceptions (a premature
+    // end of the archive file, cancellation, a member longer than its size,
+    // output that cannot be written) leave it as before.
+    TDecodeResult ExpandMember();
 
     // --- password check and decryption -----------------------------------
     void InitCipherKeys(const std::string& password);
@@ -102,11 +106,15 @@ public:
     bool CheckPassword(const std::string& password, TStream& archive);
 
     // --- the method routines -----------------------------------------------
-    void ExpandStored();
-    void ExpandDeflated();
-    void ExpandShrunk();
-    void ExpandReduced();
-    void ExpandImploded();
+    // Each gives moGood when it reached the member's end, else moDataError or
+    // moTruncated with the reason. The methods without an end code (shrink,
+    // reduce, implode) count a member that stops short of its uncompressed
+    // size as truncated.
+    TDecodeResult ExpandStored();
+    TDecodeResult ExpandDeflated();
+    TDecodeResult ExpandShrunk();
+    TDecodeResult ExpandReduced();
+    TDecodeResult ExpandImploded();
 
     // --- shared machinery ---------------------------------------------------
     // One compressed byte into b; false when none was delivered (the member's
@@ -169,7 +177,10 @@ private:
     bool TakeBits(unsigned n, uint32_t& value);
     void ClearLeafCodes(uint16_t* prefix, unsigned& nextFree);
     bool ReadFollowerSets(uint8_t* sets);
-    int ReadTreeLengths(uint8_t* lengths, int expected);
+    TDecodeResult ReadTreeLengths(uint8_t* lengths, int expected);
+    // After a decoder without an end code stopped: the output flushed, and
+    // moGood when the member's uncompressed size was reached, else stopped.
+    TDecodeResult FinishShort(TDecodeResult stopped);
 };
 
 }  // namespace qz

@@ -13,7 +13,21 @@ namespace {
 
 constexpr unsigned Window = TExtractState::WindowSize;
 constexpr unsigned MaxCopy = 66 + 255;
-constexpr int TreeError = 4;
+constexpr TDecodeResult TreeCut = Truncated("the imploded data ends inside its code trees");
+constexpr TDecodeResult TreeMismatch = DataError("an imploded code tree has the wrong number of lengths");
+constexpr TDecodeResult BadImplodeCode = DataError("invalid code in the imploded data");
+constexpr TDecodeResult ImplodeCut = Truncated("the imploded data ends before the member's size is reached");
+
+// A tree's code as the member's result: only a complete code is usable.
+TDecodeResult TreeResult(TBuildResult built) {
+    switch (built) {
+        case TBuildResult::Complete: return DecodeGood;
+        case TBuildResult::Incomplete: return DataError("incomplete imploded code tree");
+        case TBuildResult::OverSubscribed: return DataError("over-subscribed imploded code tree");
+        case TBuildResult::OutOfMemory: break;
+    }
+    return DataError("out of memory for the decoding tables");
+}
 
 struct TImplodeTrees {
     TDecodeTable Literal, Length, Distance;
@@ -43,21 +57,21 @@ struct TImplodeStep {
 
 }  // namespace
 
-int TExtractState::ReadTreeLengths(uint8_t* lengths, int expected) {
+TDecodeResult TExtractState::ReadTreeLengths(uint8_t* lengths, int expected) {
     uint8_t b;
-    if (!NextByte(b)) return TreeError;
+    if (!NextByte(b)) return TreeCut;
     int filled = 0;
     for (int bytes = b + 1; bytes > 0; --bytes) {
-        if (!NextByte(b)) return TreeError;
+        if (!NextByte(b)) return TreeCut;
         const int repeat = (b >> 4) + 1;
-        if (filled + repeat > expected) return TreeError;
+        if (filled + repeat > expected) return TreeMismatch;
         std::memset(lengths + filled, (b & 0x0F) + 1, static_cast<size_t>(repeat));
         filled += repeat;
     }
-    return filled == expected ? 0 : TreeError;
+    return filled == expected ? DecodeGood : TreeMismatch;
 }
 
-void TExtractState::ExpandImploded() {
+TDecodeResult TExtractState::ExpandImploded() {
     const uint16_t flags = Host.MemberFlags();
     const bool bigDictionary = flags & 0x02;
     const bool literalTree = flags & 0x04;
@@ -71,16 +85,21 @@ void TExtractState::ExpandImploded() {
     uint8_t extras[64] = {};
     extras[63] = 8;
     auto build = [&](int n, int simple, int width, TDecodeTable& table) {
-        if (ReadTreeLengths(lengths, n) != 0) return false;
-        const int r = BuildDecodeTable(lengths, n, simple, bases, extras, width, table);
-        if (r == 3) Host.ShowMessage("*** inflate out of memory ***", "Error");
-        return r == 0;
+        const TDecodeResult read = ReadTreeLengths(lengths, n);
+        if (!read.Good()) return read;
+        const TBuildResult r = BuildDecodeTable(lengths, n, simple, bases, extras, width, table);
+        if (r == TBuildResult::OutOfMemory) Host.ShowMessage("*** inflate out of memory ***", "Error");
+        return TreeResult(r);
     };
-    if (literalTree && !build(256, 256, 9, trees.Literal)) return;
+    // A tree that cannot be read or built ends the member before any output.
+    if (literalTree) {
+        const TDecodeResult r = build(256, 256, 9, trees.Literal);
+        if (!r.Good()) return r;
+    }
     for (unsigned i = 0; i < 64; ++i) bases[i] = static_cast<uint16_t>(i + (literalTree ? 3 : 2));
-    if (!build(64, 0, 7, trees.Length)) return;
+    if (const TDecodeResult r = build(64, 0, 7, trees.Length); !r.Good()) return r;
     for (unsigned i = 0; i < 64; ++i) bases[i] = static_cast<uint16_t>(1 + (i << lowBits));
-    if (!build(64, 0, distanceWidth, trees.Distance)) return;
+    if (const TDecodeResult r = build(64, 0, distanceWidth, trees.Distance); !r.Good()) return r;
 
     auto step = [&](TCodeReader& in, TImplodeStep& out) {
         if (in.Take(1)) {
@@ -136,10 +155,21 @@ void TExtractState::ExpandImploded() {
         in.EndFast();
         // An invalid code or a truncated stream ends decoding: the window is
         // not flushed, only what earlier flushes produced is written.
-        if (!ok) return FlushOutput();
+        if (!ok) {
+            FlushOutput();
+            return BadImplodeCode;
+        }
         if (produced >= expected) break;
         in.Need(48);
-        if (!step(in, s) || in.Overrun()) return FlushOutput();
+        const bool decoded = step(in, s);
+        if (in.Overrun()) {
+            FlushOutput();
+            return ImplodeCut;
+        }
+        if (!decoded) {
+            FlushOutput();
+            return BadImplodeCode;
+        }
         if (s.literal) {
             WindowPut(*this, w, static_cast<uint8_t>(s.value), Window);
             ++produced;
@@ -150,6 +180,7 @@ void TExtractState::ExpandImploded() {
     }
     FlushWindow(static_cast<int>(w));
     FlushOutput();
+    return DecodeGood;
 }
 
 }  // namespace qz

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "archive/CodeReader.h"
+#include "archive/DecodeResult.h"
 #include "archive/DecodeTable.h"
 #include "archive/ExtractState.h"
 
@@ -31,7 +32,27 @@ constexpr uint8_t DistExtra[32] = {0, 0, 0, 0, 1, 1, 2,  2,  3,  3,  4,  4,  5, 
                                    7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13, OpInvalid, OpInvalid};
 constexpr uint8_t CodeLengthOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
 
-enum Result { Ok = 0, Bad = 1, Unknown = 2 };
+// What a damaged or cut stream is reported as.
+constexpr TDecodeResult EndsInHeader = Truncated("the deflate data ends inside a block header");
+constexpr TDecodeResult EndsInStoredBlock = Truncated("the deflate data ends inside a stored block");
+constexpr TDecodeResult EndsInCodes = Truncated("the deflate data ends before its last block is complete");
+constexpr TDecodeResult BadBlockType = DataError("invalid deflate block type");
+constexpr TDecodeResult BadStoredLength = DataError("a stored block's length does not match its complement");
+constexpr TDecodeResult TooManyCodes = DataError("a block declares too many length or distance codes");
+constexpr TDecodeResult BadCodeLengthCode = DataError("invalid code in a block's code lengths");
+constexpr TDecodeResult LengthsPastTheEnd = DataError("a block's code lengths repeat past its last code");
+constexpr TDecodeResult BadCode = DataError("invalid literal/length or distance code");
+
+// A code of a block as the block's result: only a complete code is usable.
+TDecodeResult CodeResult(TBuildResult built, const char* incomplete, const char* overSubscribed) {
+    switch (built) {
+        case TBuildResult::Complete: return DecodeGood;
+        case TBuildResult::Incomplete: return DataError(incomplete);
+        case TBuildResult::OverSubscribed: return DataError(overSubscribed);
+        case TBuildResult::OutOfMemory: break;
+    }
+    return DataError("out of memory for the decoding tables");
+}
 
 }  // namespace
 
@@ -40,47 +61,50 @@ class TInflater {
 public:
     explicit TInflater(TExtractState& state) : s_(state), in_(state) {}
 
-    int Run() {
+    // Decodes the blocks up to the last one. A damaged or cut stream ends
+    // decoding: the window is not flushed then, only what earlier flushes
+    // produced is written.
+    TDecodeResult Run() {
         std::memset(s_.WorkArea, 0, sizeof s_.WorkArea);
         for (;;) {
             in_.Need(3);
             const uint32_t header = in_.Take(3);
-            if (in_.Overrun()) return Bad;
-            int r;
+            if (in_.Overrun()) return EndsInHeader;
+            TDecodeResult r;
             switch (header >> 1) {
                 case 0: r = StoredBlock(); break;
                 case 1: r = FixedBlock(); break;
                 case 2: r = DynamicBlock(); break;
-                default: r = Unknown; break;
+                default: r = BadBlockType; break;
             }
-            if (r != Ok) return r;
+            if (!r.Good()) return r;
             if (header & 1) break;
         }
         s_.FlushWindow(static_cast<int>(w_));
         s_.FlushOutput();
-        return Ok;
+        return DecodeGood;
     }
 
 private:
-    int StoredBlock() {
+    TDecodeResult StoredBlock() {
         in_.AlignToByte();
         in_.Need(32);
         const uint32_t len = in_.Take(16);
         const uint32_t nlen = in_.Take(16);
-        if (in_.Overrun()) return Bad;
-        if (len != (~nlen & 0xFFFF)) return Bad;
+        if (in_.Overrun()) return EndsInHeader;
+        if (len != (~nlen & 0xFFFF)) return BadStoredLength;
         uint32_t left = len;
         // Whole bytes still in the bit buffer come first.
         while (left > 0 && in_.Count >= 8) {
             const auto b = static_cast<uint8_t>(in_.Take(8));
-            if (in_.Overrun()) return Bad;
+            if (in_.Overrun()) return EndsInStoredBlock;
             WindowPut(s_, w_, b, Window);
             --left;
         }
         while (left > 0) {
             if (s_.InputLeft == 0) {
                 uint8_t b;
-                if (!s_.NextByte(b)) return Bad;  // the member ends inside the block
+                if (!s_.NextByte(b)) return EndsInStoredBlock;
                 WindowPut(s_, w_, b, Window);
                 --left;
                 continue;
@@ -97,10 +121,12 @@ private:
                 w_ = 0;
             }
         }
-        return Ok;
+        return DecodeGood;
     }
 
-    int FixedBlock() {
+    // The fixed codes are built once per member; their distance code is
+    // incomplete by design (codes 30 and 31 are invalid).
+    TDecodeResult FixedBlock() {
         if (!fixedBuilt_) {
             uint8_t lengths[288 + 32];
             std::memset(lengths, 8, 144);
@@ -108,29 +134,33 @@ private:
             std::memset(lengths + 256, 7, 24);
             std::memset(lengths + 280, 8, 8);
             std::memset(lengths + 288, 5, 30);
-            if (Build(lengths, 288, 257, LengthBase, LengthExtra, LitWidth, fixedLit_) != Ok) return Bad;
-            const int r = Build(lengths + 288, 30, 0, DistBase, DistExtra, DistWidth, fixedDist_);
-            if (r > 1) return r;
+            const TBuildResult lit = Build(lengths, 288, 257, LengthBase, LengthExtra, LitWidth, fixedLit_);
+            if (lit != TBuildResult::Complete)
+                return CodeResult(lit, "incomplete literal/length code", "over-subscribed literal/length code");
+            const TBuildResult dist = Build(lengths + 288, 30, 0, DistBase, DistExtra, DistWidth, fixedDist_);
+            if (dist != TBuildResult::Complete && dist != TBuildResult::Incomplete)
+                return CodeResult(dist, "incomplete distance code", "over-subscribed distance code");
             fixedBuilt_ = true;
         }
         return Codes(fixedLit_, fixedDist_);
     }
 
-    int DynamicBlock() {
+    TDecodeResult DynamicBlock() {
         in_.Need(14);
         const unsigned nlit = in_.Take(5) + 257;
         const unsigned ndist = in_.Take(5) + 1;
         const unsigned ncode = in_.Take(4) + 4;
-        if (in_.Overrun()) return Bad;
-        if (nlit > 286 || ndist > 30) return Bad;
+        if (in_.Overrun()) return EndsInHeader;
+        if (nlit > 286 || ndist > 30) return TooManyCodes;
         uint8_t lengths[286 + 30] = {};
         for (unsigned i = 0; i < ncode; ++i) {
             in_.Need(3);
             lengths[CodeLengthOrder[i]] = static_cast<uint8_t>(in_.Take(3));
         }
-        if (in_.Overrun()) return Bad;
-        int r = Build(lengths, 19, 19, nullptr, nullptr, 7, lit_);
-        if (r != Ok) return r;
+        if (in_.Overrun()) return EndsInHeader;
+        TDecodeResult r = CodeResult(Build(lengths, 19, 19, nullptr, nullptr, 7, lit_), "incomplete code-length code",
+                                     "over-subscribed code-length code");
+        if (!r.Good()) return r;
 
         const unsigned total = nlit + ndist;
         std::memset(lengths, 0, 19);
@@ -139,7 +169,7 @@ private:
         for (unsigned i = 0; i < total;) {
             in_.Need(7 + 7);
             const TDecodeEntry e = lit_.Entries[in_.Bits & mask];
-            if (e.Op != OpLiteral) return Bad;  // an unfilled slot of an incomplete code
+            if (e.Op != OpLiteral) return BadCodeLengthCode;  // an unfilled slot of an incomplete code
             in_.Drop(e.Bits);
             unsigned repeat, value;
             if (e.Value < 16) {
@@ -153,20 +183,24 @@ private:
                 repeat = e.Value == 17 ? 3 + in_.Take(3) : 11 + in_.Take(7);
                 value = previous = 0;
             }
-            if (in_.Overrun()) return Bad;
-            if (i + repeat > total) return Bad;
+            if (in_.Overrun()) return EndsInHeader;
+            if (i + repeat > total) return LengthsPastTheEnd;
             std::memset(lengths + i, static_cast<int>(value), repeat);
             i += repeat;
         }
-        if ((r = Build(lengths, static_cast<int>(nlit), 257, LengthBase, LengthExtra, LitWidth, lit_)) != Ok) return r;
-        if ((r = Build(lengths + nlit, static_cast<int>(ndist), 0, DistBase, DistExtra, DistWidth, dist_)) != Ok) return r;
+        r = CodeResult(Build(lengths, static_cast<int>(nlit), 257, LengthBase, LengthExtra, LitWidth, lit_),
+                       "incomplete literal/length code", "over-subscribed literal/length code");
+        if (!r.Good()) return r;
+        r = CodeResult(Build(lengths + nlit, static_cast<int>(ndist), 0, DistBase, DistExtra, DistWidth, dist_),
+                       "incomplete distance code", "over-subscribed distance code");
+        if (!r.Good()) return r;
         return Codes(lit_, dist_);
     }
 
-    int Build(const uint8_t* lengths, int n, int simple, const uint16_t* bases, const uint8_t* extras, int width,
-              TDecodeTable& table) {
-        const int r = BuildDecodeTable(lengths, n, simple, bases, extras, width, table);
-        if (r == 3) s_.Host.ShowMessage("*** inflate out of memory ***", "Error");
+    TBuildResult Build(const uint8_t* lengths, int n, int simple, const uint16_t* bases, const uint8_t* extras,
+                       int width, TDecodeTable& table) {
+        const TBuildResult r = BuildDecodeTable(lengths, n, simple, bases, extras, width, table);
+        if (r == TBuildResult::OutOfMemory) s_.Host.ShowMessage("*** inflate out of memory ***", "Error");
         return r;
     }
 
@@ -348,24 +382,24 @@ private:
         return result;
     }
 
-    int Codes(const TDecodeTable& lit, const TDecodeTable& dist) {
+    TDecodeResult Codes(const TDecodeTable& lit, const TDecodeTable& dist) {
         unsigned len = 0, distance = 0;
         for (;;) {
             const int kind = FastCodes(lit, dist);
-            if (kind == OpEndOfBlock) return Ok;
-            if (kind == OpInvalid) return Bad;
+            if (kind == OpEndOfBlock) return DecodeGood;
+            if (kind == OpInvalid) return BadCode;
             // Careful step near the edges: one symbol, input fetched byte by
             // byte, the window flushed when full.
             in_.Need(48);
             switch (Symbol(lit, dist, in_, len, distance)) {
-                case OpEndOfBlock: return in_.Overrun() ? Bad : Ok;
-                case OpInvalid: return Bad;
+                case OpEndOfBlock: return in_.Overrun() ? EndsInCodes : DecodeGood;
+                case OpInvalid: return in_.Overrun() ? EndsInCodes : BadCode;
                 case OpLiteral:
-                    if (in_.Overrun()) return Bad;
+                    if (in_.Overrun()) return EndsInCodes;
                     WindowPut(s_, w_, static_cast<uint8_t>(len), Window);
                     break;
                 default:
-                    if (in_.Overrun()) return Bad;
+                    if (in_.Overrun()) return EndsInCodes;
                     WindowCopy(s_, w_, len, distance, Window);
                     break;
             }
@@ -379,6 +413,6 @@ private:
     bool fixedBuilt_ = false;
 };
 
-void TExtractState::ExpandDeflated() { TInflater(*this).Run(); }
+TDecodeResult TExtractState::ExpandDeflated() { return TInflater(*this).Run(); }
 
 }  // namespace qz

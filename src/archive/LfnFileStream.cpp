@@ -22,16 +22,9 @@ bool TLFNFileStream::WriteToFile() {
     return transfers_->Flush() && buffered;
 }
 
-int32_t MinOf(int32_t a, int32_t b) { return a < b ? a : b; }
-int32_t MaxOf(int32_t a, int32_t b) { return a > b ? a : b; }
-
 std::string& SlashesToBackslashes(std::string& text) {
     std::replace(text.begin(), text.end(), '/', '\\');
     return text;
-}
-
-std::string LeftPart(const std::string& text, int n) {
-    return text.substr(0, static_cast<size_t>(std::max(n, 0)));
 }
 
 std::string RightPart(const std::string& text, int n) {

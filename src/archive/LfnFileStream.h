@@ -1,5 +1,5 @@
 // The reader's buffered file stream TLFNFileStream and its small routines:
-// integer and text helpers, the DOS date-time repair, and (from the platform)
+// text helpers, the DOS date-time repair, and (from the platform)
 // the file-system queries it uses.
 #pragma once
 #include <cstdint>
@@ -40,12 +40,9 @@ private:
     std::unique_ptr<TTransferStream> transfers_;
 };
 
-int32_t MinOf(int32_t a, int32_t b);
-int32_t MaxOf(int32_t a, int32_t b);
 // Replaces every '/' by '\' in place; gives the same text.
 std::string& SlashesToBackslashes(std::string& text);
-// The first n characters, and the last n characters (the whole text when shorter).
-std::string LeftPart(const std::string& text, int n);
+// The last n characters (the whole text when shorter).
 std::string RightPart(const std::string& text, int n);
 
 // A DOS date-time (date in the high word) with every field in its valid range;

@@ -13,6 +13,8 @@ constexpr unsigned ReduceWindow = 16384;
 constexpr unsigned RowSize = 64;  // per byte value: its follower count, then up to 63 followers
 constexpr uint8_t Escape = 144;
 
+constexpr TDecodeResult RanDry = Truncated("the reduced data ends before the member's size is reached");
+
 // Bits of a follower index for a set of count followers (count >= 1).
 unsigned IndexBits(unsigned count) {
     unsigned bits = 1;
@@ -37,7 +39,7 @@ bool TExtractState::ReadFollowerSets(uint8_t* sets) {
     return true;
 }
 
-void TExtractState::ExpandReduced() {
+TDecodeResult TExtractState::ExpandReduced() {
     const unsigned factor = Host.MemberCompressionMethod() - 1u;
     const unsigned lengthMask = 0xFFu >> factor;
     const unsigned distanceShift = 8 - factor;
@@ -46,7 +48,7 @@ void TExtractState::ExpandReduced() {
     std::memset(WorkArea, 0, ReduceWindow);
     // A truncated stream stops decoding; what earlier window flushes produced
     // is written and the CRC comparison rejects the member.
-    if (!ReadFollowerSets(sets)) return FlushOutput();
+    if (!ReadFollowerSets(sets)) return FinishShort(RanDry);
 
     const int64_t expected = Host.MemberUncompressedSize();
     int64_t produced = 0;
@@ -55,14 +57,14 @@ void TExtractState::ExpandReduced() {
         const uint8_t* row = sets + last * RowSize;
         uint32_t byte, bit;
         if (row[0] == 0) {
-            if (!TakeBits(8, byte)) return FlushOutput();
+            if (!TakeBits(8, byte)) return FinishShort(RanDry);
         } else {
-            if (!TakeBits(1, bit)) return FlushOutput();
+            if (!TakeBits(1, bit)) return FinishShort(RanDry);
             if (bit) {
-                if (!TakeBits(8, byte)) return FlushOutput();
+                if (!TakeBits(8, byte)) return FinishShort(RanDry);
             } else {
                 uint32_t index;
-                if (!TakeBits(IndexBits(row[0]), index)) return FlushOutput();
+                if (!TakeBits(IndexBits(row[0]), index)) return FinishShort(RanDry);
                 // An index past the set's count names a byte of no follower; it
                 // reads the row's unused bytes, as the stream is damaged.
                 byte = row[1 + (index & 63) % 63];
@@ -104,6 +106,7 @@ void TExtractState::ExpandReduced() {
     }
     FlushWindow(static_cast<int>(w));
     FlushOutput();
+    return DecodeGood;
 }
 
 }  // namespace qz

@@ -15,6 +15,11 @@ constexpr uint16_t Free = 0xFFFF;
 constexpr uint16_t Mark = 0x8000;
 constexpr unsigned MaxWidth = 13;
 
+constexpr TDecodeResult RanDry = Truncated("the shrunk data ends before the member's size is reached");
+constexpr TDecodeResult TooWide = DataError("a shrunk code grows wider than 13 bits");
+constexpr TDecodeResult BeyondTable = DataError("a shrunk code lies beyond the code table");
+constexpr TDecodeResult TooLong = DataError("a shrunk string is longer than the table allows");
+
 }  // namespace
 
 void TExtractState::FillBitHold() {
@@ -59,7 +64,7 @@ void TExtractState::ClearLeafCodes(uint16_t* prefix, unsigned& nextFree) {
     while (nextFree < CodeLimit && prefix[nextFree] != Free) ++nextFree;
 }
 
-void TExtractState::ExpandShrunk() {
+TDecodeResult TExtractState::ExpandShrunk() {
     auto* prefix = new (WorkArea) uint16_t[CodeLimit + 1];
     auto* suffix = new (WorkArea + 2 * (CodeLimit + 1)) uint8_t[CodeLimit + 1];
     auto* stackEnd = suffix + (CodeLimit + 1) + CodeLimit;
@@ -77,22 +82,24 @@ void TExtractState::ExpandShrunk() {
     uint32_t code;
     // Input running dry ends the member; so does a damaged stream (codes wider
     // than 13 bits, a code beyond the table, a string longer than the stack).
-    if (!TakeBits(width, code)) return FlushOutput();
+    // Either way the member is good when its whole size came out.
+    if (!TakeBits(width, code)) return FinishShort(RanDry);
     unsigned previous = code;
     uint8_t firstByte = static_cast<uint8_t>(code);
     PutByte(firstByte);
     for (;;) {
-        if (!TakeBits(width, code)) return FlushOutput();
+        if (!TakeBits(width, code)) return FinishShort(RanDry);
         while (code == Control) {
             uint32_t argument;
-            if (!TakeBits(width, argument)) return FlushOutput();
+            if (!TakeBits(width, argument)) return FinishShort(RanDry);
             if (argument == 1)
                 ++width;
             else if (argument == 2)
                 ClearLeafCodes(prefix, nextFree);
-            if (width > MaxWidth || !TakeBits(width, code)) return FlushOutput();
+            if (width > MaxWidth) return FinishShort(TooWide);
+            if (!TakeBits(width, code)) return FinishShort(RanDry);
         }
-        if (code > CodeLimit || previous > CodeLimit) return FlushOutput();
+        if (code > CodeLimit || previous > CodeLimit) return FinishShort(BeyondTable);
         const unsigned incoming = code;
         uint8_t* sp = stackEnd;
         if (prefix[code] == Free) {
@@ -100,7 +107,7 @@ void TExtractState::ExpandShrunk() {
             code = previous;
         }
         while (code >= FirstFree) {
-            if (sp == stackBottom) return FlushOutput();
+            if (sp == stackBottom) return FinishShort(TooLong);
             if (prefix[code] == Free) {
                 *--sp = firstByte;
                 code = previous;
@@ -109,7 +116,7 @@ void TExtractState::ExpandShrunk() {
                 code = prefix[code];
             }
         }
-        if (sp == stackBottom) return FlushOutput();
+        if (sp == stackBottom) return FinishShort(TooLong);
         firstByte = suffix[code];
         *--sp = firstByte;
 

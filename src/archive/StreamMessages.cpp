@@ -1,8 +1,7 @@
+// The string tables built into the reader, and their lookup.
 #include "archive/StreamMessages.h"
 
 #include <initializer_list>
-#include <map>
-#include <memory>
 #include <vector>
 
 #include "platform/services/Exceptions.h"
@@ -10,7 +9,7 @@
 namespace qz {
 namespace {
 
-// Builds the bytes of a table from (number, text) pairs at start-up.
+// Builds the bytes of a table from (number, text) pairs.
 std::basic_string<uint8_t> BuildTable(std::initializer_list<std::pair<uint16_t, const char*>> entries) {
     std::basic_string<uint8_t> bytes;
     for (const auto& [number, text] : entries) {
@@ -29,6 +28,7 @@ struct BuiltInTable {
     std::basic_string<uint8_t> bytes;
 };
 
+// The tables, built on first use and constant from then on.
 const std::vector<BuiltInTable>& BuiltInTables() {
     static const std::vector<BuiltInTable> tables = {
         {"S_STREAM", BuildTable({{SSeekError, "Seek error"},
@@ -106,10 +106,8 @@ std::string TS_StringResource::FindEntry(uint16_t number) {
 }
 
 std::string LoadStreamMessage(const std::string& resourceName, uint16_t number) {
-    static std::map<std::string, std::unique_ptr<TS_StringResource>> cache;
-    std::unique_ptr<TS_StringResource>& table = cache[UpperAscii(resourceName)];
-    if (!table) table = std::make_unique<TS_StringResource>(resourceName);
-    return table->FindEntry(number);
+    // Loading only points at the constant table: nothing to keep between calls.
+    return TS_StringResource(resourceName).FindEntry(number);
 }
 
 }  // namespace qz

@@ -48,7 +48,8 @@ private:
 };
 
 // The text of entry number of the named table (names compared without regard
-// to case). Tables are loaded on first use and stay loaded.
+// to case), looked up in the table built into the program; Exception "No such
+// string resource: %s" for an unknown name.
 std::string LoadStreamMessage(const std::string& resourceName, uint16_t number);
 
 }  // namespace qz

@@ -2,9 +2,7 @@
 // and what the decoders see of the component.
 #include "archive/UnZipper.h"
 
-#include "platform/ui/Application.h"
 #include "platform/services/CodePage.h"
-#include "platform/ui/Dialogs.h"
 
 namespace qz {
 
@@ -41,9 +39,7 @@ void TUnZipper::SetZipName(const std::string& value) {
         std::string initialDir = DirectoryPart(name.substr(0, name.size() - 1));
         if (initialDir.empty() || !DirectoryIsThere(initialDir)) initialDir = "C:\\";
         std::string chosen;
-        if (!OpenFileDialog("Open a Zip File",
-                            "Zip Files (*.ZIP)|*.zip|SFX Files (*.EXE)|*.exe|Jar Files (*.JAR)|*.jar|All Files (*.*)|*.*",
-                            initialDir, chosen))
+        if (!OnAskZipName || !OnAskZipName(*this, initialDir, chosen))
             throw EUserCanceled("User canceled setting zip file name.");
         name = chosen;
     }
@@ -52,14 +48,34 @@ void TUnZipper::SetZipName(const std::string& value) {
     archiveDate_ = 0;
     endCentral_.Clear();
     archive_.reset();
+    givenArchive_.reset();
     scannedLocalHeaders_ = false;
+}
+
+void TUnZipper::OpenArchiveStream(std::unique_ptr<TStream> stream, const std::string& name) {
+    FreeDirectory();
+    archiveDate_ = 0;
+    endCentral_.Clear();
+    archive_.reset();
+    scannedLocalHeaders_ = false;
+    zipName_ = name;
+    givenArchive_ = std::move(stream);
+}
+
+TLFNFileStream* TUnZipper::ArchiveFile() const {
+    return givenArchive_ ? nullptr : static_cast<TLFNFileStream*>(archive_.get());
+}
+
+int32_t TUnZipper::ArchiveDate() const {
+    TLFNFileStream* file = ArchiveFile();
+    return file ? file->File().GetDosDateTime() : 0;
 }
 
 void TUnZipper::SetDestDir(const std::string& value) {
     std::string dir = value;
     if (value == "?") {
         dir = !destDir_.empty() && DirectoryIsThere(destDir_) ? destDir_ : CurrentDirectory();
-        if (!SelectDirectory(dir)) throw EUserCanceled("User canceled Set Desination Directory");
+        if (!OnAskDestDir || !OnAskDestDir(*this, dir)) throw EUserCanceled("User canceled Set Desination Directory");
     }
     RemoveTrailingBackslash(dir);
     destDir_ = dir;
@@ -119,7 +135,13 @@ void TUnZipper::SetZipComment(const std::string& comment) {
     endCentral_.CommentChanged = true;
 }
 
-void TUnZipper::ProcessMessages() { qz::ProcessMessages(); }
+void TUnZipper::ProcessMessages() {
+    if (OnProcessMessages) OnProcessMessages(*this);
+}
+
+void TUnZipper::SetBusy(bool busy) {
+    if (OnBusy) OnBusy(*this, busy);
+}
 
 bool TUnZipper::CanContinueOnNextVolume() { return IsMultiVolume() && static_cast<bool>(OnGetNextDisk); }
 
@@ -137,7 +159,7 @@ void TUnZipper::TotalPercentDone(int percent) {
 }
 
 void TUnZipper::ShowMessage(const std::string& text, const std::string& caption) {
-    MessageBoxDlg(text, caption, mbOK);
+    if (OnShowNotice) OnShowNotice(*this, text, caption);
 }
 
 }  // namespace qz

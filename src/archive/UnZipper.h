@@ -1,7 +1,9 @@
 // TUnZipper: the extraction component. It reads a ZIP archive's directory
 // (also by scanning local headers, also across numbered volumes), lists its
 // members in a chosen order and extracts the selected ones into a directory,
-// reporting through its events.
+// reporting through its events. It shows no window itself: its questions and
+// notices are events too, whose dialogs a program with a user interface
+// installs (InstallReaderDialogs in src/gui).
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/DecodeResult.h"
 #include "archive/ExtractState.h"
 #include "archive/ZipErrors.h"
 #include "archive/LfnFileStream.h"
@@ -44,6 +47,42 @@ public:
     using TBadCRC = std::function<void(TUnZipper& Sender, uint32_t CalcCRC, uint32_t StoredCRC, int FileIndex)>;
     using TIncompleteZip = std::function<void(TUnZipper& Sender, TIncompleteZipMode& IncompleteMode)>;
     using TGetNextDisk = std::function<void(TUnZipper& Sender, int NextDisk, std::string& FName)>;
+    // After a member was decoded, before its CRC is compared: what decoding
+    // came to (see TMemberOutcome) and, unless moGood, a short English text
+    // saying what was found. A member whose local header is cut off or lacks
+    // its signature is a data error. The CRC comparison still decides whether
+    // the member counts, as before: a damaged member normally also fails it
+    // (OnBadCRC, or OnBadPassword for an encrypted one).
+    using TMemberOutcomeEvent =
+        std::function<void(TUnZipper& Sender, int FileIndex, TMemberOutcome Outcome, const std::string& Reason)>;
+
+    // The questions and notices of the component. Without a handler each gets
+    // the answer a user gives with Cancel or No, and a notice is not shown:
+    // what a console program wants.
+    // A ZipName ending in "?": the archive to open, the choice starting in
+    // InitialDir. True with FName set; false or no handler raise EUserCanceled.
+    using TAskZipName = std::function<bool(TUnZipper& Sender, const std::string& InitialDir, std::string& FName)>;
+    // DestDir "?": the destination, the choice starting at Dir. True with Dir
+    // set; false or no handler raise EUserCanceled.
+    using TAskDestDir = std::function<bool(TUnZipper& Sender, std::string& Dir)>;
+    // OverwriteMode Prompt without an OnPromptForOverwrite handler: whether the
+    // existing file of member FileIndex (FName its file name in the archive)
+    // may be replaced. No handler: it is not.
+    using TAskOverwrite = std::function<bool(TUnZipper& Sender, int FileIndex, const std::string& FName)>;
+    // The component's own OnGetNextDisk handler on removable disks: true when
+    // disk NextDisk (from 1) is in the drive. False or no handler cancel the
+    // request (EUserCanceled "User canceled loading new disk.").
+    using TAskForDisk = std::function<bool(TUnZipper& Sender, int NextDisk)>;
+    // A notice with one OK button: "Unknown Compression Method" (caption "Zip
+    // Error"), the decoding tables' "*** inflate out of memory ***" ("Error").
+    using TShowNotice = std::function<void(TUnZipper& Sender, const std::string& Text, const std::string& Caption)>;
+    // Busy true when the component starts scanning an archive for its local
+    // headers and false when it ends; around a disk question the other way round.
+    using TBusyEvent = std::function<void(TUnZipper& Sender, bool Busy)>;
+    // While the component works (once per input block, every 10 KB of a scan)
+    // when DoProcessMessages is set: the program handles its pending input,
+    // so that a Cancel button can set CancelRequested.
+    using TProcessMessagesEvent = std::function<void(TUnZipper& Sender)>;
 
     TUnZipper();
     ~TUnZipper() override;
@@ -55,14 +94,24 @@ public:
 
     // --- published properties -------------------------------------------
     int ThisVersion() const { return kThisVersion; }
-    void SetThisVersion(int) {}
     const std::string& ZipName() const { return zipName_; }
-    // A new name (letter case ignored) drops the directory; a name ending in
-    // "?" asks for the archive (EUserCanceled "User canceled setting zip file name.").
+    // A new name (letter case ignored) drops the directory and an archive
+    // given as a stream; a name ending in "?" asks for the archive through
+    // OnAskZipName (EUserCanceled "User canceled setting zip file name.").
     virtual void SetZipName(const std::string& value);
+    // The archive is read from stream instead of a file: the directory is
+    // dropped, and name becomes ZipName (it only names the archive; a name
+    // ending in ".EXE" makes a scan for local headers start at 14000 as for a
+    // file). The component owns the stream and reads it through its own
+    // buffer, from any position; it stays open until ClearArchive or another
+    // ZipName, also without KeepZipOpen. Such an archive has no further
+    // volumes: a set that asks for one ends as a cancelled disk request
+    // (EUserCanceled "User canceled loading new disk."), without OnGetNextDisk.
+    void OpenArchiveStream(std::unique_ptr<TStream> stream, const std::string& name = std::string());
+    bool ReadsFromStream() const { return static_cast<bool>(givenArchive_); }
     const std::string& DestDir() const { return destDir_; }
-    // "?" asks for the directory (EUserCanceled "User canceled Set Desination
-    // Directory"); one trailing backslash is removed.
+    // "?" asks for the directory through OnAskDestDir (EUserCanceled "User
+    // canceled Set Desination Directory"); one trailing backslash is removed.
     void SetDestDir(const std::string& value);
     const std::string& RootDir() const { return rootDir_; }
     void SetRootDir(const std::string& value);
@@ -96,6 +145,15 @@ public:
     TBadCRC OnBadCRC;
     TIncompleteZip OnInCompleteZip;
     TGetNextDisk OnGetNextDisk;  // the component's own handler unless replaced
+    TMemberOutcomeEvent OnMemberOutcome;
+
+    TAskZipName OnAskZipName;
+    TAskDestDir OnAskDestDir;
+    TAskOverwrite OnAskOverwrite;
+    TAskForDisk OnAskForDisk;
+    TShowNotice OnShowNotice;
+    TBusyEvent OnBusy;
+    TProcessMessagesEvent OnProcessMessages;
 
     // --- public properties ----------------------------------------------
     const std::string& Password() const { return password_; }
@@ -130,14 +188,14 @@ public:
     bool ScannedLocalHeaders() const { return scannedLocalHeaders_; }
     int CurrentDisk() const { return currentDisk_; }
 
-    // Opens ZipName unless open, and reads its directory when there is none or
-    // the file's date changed.
+    // Opens ZipName (or the stream given) unless open, and reads its directory
+    // when there is none or the file's date changed.
     void OpenArchive();
     void ReadDirectory();
     bool ScanLocalHeaders();
     // Closes the archive file unless KeepZipOpen.
     void CloseArchive();
-    // Closes the file, drops the directory and empties ZipName.
+    // Closes the file (drops the stream), drops the directory and empties ZipName.
     void ClearArchive();
     void ApplySortMode(TZipSortMode mode);
     // Opens volume number (from 1) of a multi-volume set through OnGetNextDisk.
@@ -163,6 +221,13 @@ private:
     bool HasTotalPercentDone() override { return static_cast<bool>(OnTotalPercentDone); }
     void TotalPercentDone(int percent) override;
     void ShowMessage(const std::string& text, const std::string& caption) override;
+
+    // The open archive as a file; nullptr for an archive given as a stream.
+    TLFNFileStream* ArchiveFile() const;
+    // The DOS date-time of the archive file; 0 for a stream, which does not change.
+    int32_t ArchiveDate() const;
+    void SetBusy(bool busy);
+    void ReportOutcome(int index, const TDecodeResult& result);
 
     // The component's own OnGetNextDisk handler (a type of its own, so that
     // the component can tell it from a handler of the host).
@@ -195,7 +260,11 @@ private:
     bool OutputDirectoryFor(std::string& directory);
     bool PassesPasswordCheck(int index);
     bool MayWrite(int index, std::string& path);
-    void WriteMember(const std::string& path);
+    // The local header of the member at the archive's position, with the
+    // archive then at the member's data; a data error when it is cut off or
+    // lacks its signature.
+    TDecodeResult SkipLocalHeader();
+    TDecodeResult WriteMember(const std::string& path);
     void FinishOutputFile(const std::string& path);
     bool CheckCrc(int index, const std::string& path, bool& retry);
     void Skipping(TSkipReason reason, int index);
@@ -221,7 +290,10 @@ private:
     std::unique_ptr<TSortedZip> directory_;  // physical order, owns the records
     std::unique_ptr<TSortedZip> sortedView_;  // the view when SortMode is not ByNone
     TEndCentral endCentral_;
-    std::unique_ptr<TLFNFileStream> archive_;
+    std::unique_ptr<TStream> givenArchive_;  // the archive given as a stream
+    // The open archive: the archive file (a TLFNFileStream), or a buffer over
+    // givenArchive_.
+    std::unique_ptr<TS_BufferStream> archive_;
     int32_t archiveDate_ = 0;  // DOS date-time of the archive file when its directory was read
     bool scannedLocalHeaders_ = false;
     int currentDisk_ = 0;

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "archive/UnZipper.h"
-#include "platform/ui/Application.h"
 #include "platform/services/CodePage.h"
 
 namespace qz {
@@ -36,12 +35,13 @@ void TUnZipper::ApplySortMode(TZipSortMode mode) {
 }
 
 void TUnZipper::OpenArchive() {
-    if (!archive_) archive_ = std::make_unique<TLFNFileStream>(zipName_, fmOpenRead | fmShareDenyWrite);
-    if (!directory_) {
-        ReadDirectory();
-    } else if (archive_->File().GetDosDateTime() != archiveDate_) {
-        ReadDirectory();
+    if (!archive_) {
+        if (givenArchive_)
+            archive_ = std::make_unique<TS_BufferStream>(givenArchive_.get());
+        else
+            archive_ = std::make_unique<TLFNFileStream>(zipName_, fmOpenRead | fmShareDenyWrite);
     }
+    if (!directory_ || ArchiveDate() != archiveDate_) ReadDirectory();
 }
 
 void TUnZipper::CloseArchive() {
@@ -50,6 +50,7 @@ void TUnZipper::CloseArchive() {
 
 void TUnZipper::ClearArchive() {
     archive_.reset();
+    givenArchive_.reset();
     FreeDirectory();
     endCentral_.Clear();
     scannedLocalHeaders_ = false;
@@ -69,8 +70,8 @@ NextVolumeStep TUnZipper::NextVolume() {
 
 void TUnZipper::ReadDirectory() {
     // The file may have changed since it was last read (its date did).
-    archive_->ForgetReadAhead();
-    archiveDate_ = archive_->File().GetDosDateTime();
+    if (TLFNFileStream* file = ArchiveFile()) file->ForgetReadAhead();
+    archiveDate_ = ArchiveDate();
     FreeDirectory();
     scannedLocalHeaders_ = false;
     endCentral_.Clear();
@@ -92,9 +93,9 @@ void TUnZipper::ReadDirectory() {
             if (archive_->Read(signature, 4) == 4 && GetLE32(signature) == kCentralRecordSignature) {
                 archive_->Seek(-4, soFromCurrent);
             } else {
-                SetBusyCursor(true);
+                SetBusy(true);
                 const bool found = ScanLocalHeaders();
-                SetBusyCursor(false);
+                SetBusy(false);
                 if (!found) FailNotValid();
                 scanned = true;
             }
@@ -155,7 +156,7 @@ void TUnZipper::MergeScannedRecord(std::unique_ptr<TZipHeaderInfo> central) {
 
 void TUnZipper::PollScan() {
     if (!doProcessMessages_) return;
-    qz::ProcessMessages();
+    ProcessMessages();
     if (cancelRequested_) {
         cancelRequested_ = false;
         throw EUserCanceled("User Aborted Operation");

@@ -1,10 +1,9 @@
 // TUnZipper: the extraction run. Selection of members, and for each member its
-// output path, password check, overwrite decision, decoding, CRC check,
-// attributes and date.
+// output path, password check, overwrite decision, decoding and its outcome,
+// CRC check, attributes and date.
 #include "archive/UnZipper.h"
 #include "archive/WildMatch.h"
 #include "platform/services/CodePage.h"
-#include "platform/ui/Dialogs.h"
 
 namespace qz {
 
@@ -150,28 +149,51 @@ bool TUnZipper::MayWrite(int index, std::string& path) {
     if (overwriteMode_ == TUZOverwriteMode::Prompt) {
         if (OnPromptForOverwrite) {
             OnPromptForOverwrite(*this, overwrite, index, path);
-        } else {
-            overwrite = MessageBoxDlg("Replace existing file " + member_.FileName() + "?", "File Exists Alert",
-                                      mbYes | mbNo) == mrYes;
+        } else if (OnAskOverwrite) {
+            overwrite = OnAskOverwrite(*this, index, member_.FileName());
         }
     }
     if (!overwrite) Skipping(TSkipReason::srNoOverwrite, index);
     return overwrite;
 }
 
-// Decodes the member into a new file at path. An exception other than the
-// size check leaves after the file is closed, with what was written so far.
-void TUnZipper::WriteMember(const std::string& path) {
+// Decodes the member into a new file at path; gives what decoding came to. An
+// exception other than the size check leaves after the file is closed, with
+// what was written so far.
+TDecodeResult TUnZipper::WriteMember(const std::string& path) {
     auto output = testOnly_ ? nullptr : std::make_unique<TLFNFileStream>(path, fmCreate);
     state_->StartMember(archive_.get(), output.get());
+    TDecodeResult result;
     try {
-        if (!state_->ExpandMember()) MessageBoxDlg("Unknown Compression Method", "Zip Error", mbOK);
+        result = state_->ExpandMember();
+        if (result.Outcome == TMemberOutcome::moUnsupportedMethod)
+            ShowMessage("Unknown Compression Method", "Zip Error");
     } catch (const EBiggerThanUncompressed&) {
         // The block that would pass the size was not written; the CRC decides.
+        result = DataError("the data is longer than the member's uncompressed size");
     }
     if (output && !output->WriteToFile())
         throw EStreamError("Cannot write the extracted file \"" + path + "\" (disk full?)");
     output.reset();
+    return result;
+}
+
+TDecodeResult TUnZipper::SkipLocalHeader() {
+    uint8_t local[kLocalHeaderSize] = {};
+    const int32_t got = archive_->Read(local, kLocalHeaderSize);
+    archive_->Seek(GetLE16(local + 26) + GetLE16(local + 28), soFromCurrent);
+    if (got != kLocalHeaderSize) return DataError("the member's local header is cut off by the archive's end");
+    if (GetLE32(local) != kLocalHeaderSignature)
+        return DataError("the member's local header does not begin with its signature");
+    return DecodeGood;
+}
+
+void TUnZipper::ReportOutcome(int index, const TDecodeResult& result) {
+    if (!OnMemberOutcome) return;
+    std::string reason = result.Reason;
+    if (result.Outcome == TMemberOutcome::moUnsupportedMethod)
+        reason = "compression method " + std::to_string(member_.CompressionMethod) + " is not supported";
+    OnMemberOutcome(*this, index, result.Outcome, reason);
 }
 
 // The date comes before the attributes: a file made read-only could no longer
@@ -216,12 +238,11 @@ bool TUnZipper::CheckCrc(int index, const std::string& path, bool& retry) {
 bool TUnZipper::ExtractMember(int index, bool& retry) {
     retry = false;
     member_.Assign(ViewItem(index));
+    TDecodeResult header;
     if (!member_.FileName().empty()) {
         if (IsMultiVolume() && member_.DiskNumberStart != currentDisk_) OpenVolume(member_.DiskNumberStart + 1);
         archive_->Seek(static_cast<int32_t>(member_.LocalHeaderOffset), soFromBeginning);
-        uint8_t local[kLocalHeaderSize] = {};
-        (void)archive_->Read(local, kLocalHeaderSize);
-        archive_->Seek(GetLE16(local + 26) + GetLE16(local + 28), soFromCurrent);
+        header = SkipLocalHeader();
     }
     std::string directory;
     if (!OutputDirectoryFor(directory) || IsParentReference(member_.FileName())) {
@@ -246,8 +267,11 @@ bool TUnZipper::ExtractMember(int index, bool& retry) {
     bool skip = false;
     if (OnStartUnZip) OnStartUnZip(*this, index, path, skip);
     if (skip) return true;
-    WriteMember(path);
+    const TDecodeResult decoded = WriteMember(path);
     FinishOutputFile(path);
+    // A damaged local header leaves the data where the header says: decoded
+    // as before, but the member is damaged whatever the decoder found.
+    ReportOutcome(index, header.Good() ? decoded : header);
     return CheckCrc(index, path, retry);
 }
 

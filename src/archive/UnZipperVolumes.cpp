@@ -3,9 +3,7 @@
 #include <cstdio>
 
 #include "archive/UnZipper.h"
-#include "platform/ui/Application.h"
 #include "platform/services/CodePage.h"
-#include "platform/ui/Dialogs.h"
 
 namespace qz {
 
@@ -31,11 +29,10 @@ std::string ReplaceExtension(const std::string& name, const std::string& newExte
 
 void TUnZipper::OwnNextDiskHandler::operator()(TUnZipper& sender, int nextDisk, std::string& fileName) const {
     if (sender.VolumeMode() == TVolumeMode::vmRemovableDisks) {
-        SetBusyCursor(false);
-        const int answer = MessageBoxDlg("Please insert disk " + std::to_string(nextDisk) + " of the multi-disk set.",
-                                         "Confirm", mbOK | mbCancel);
-        if (answer != mrOk) fileName.clear();
-        SetBusyCursor(true);
+        sender.SetBusy(false);
+        const bool inserted = sender.OnAskForDisk && sender.OnAskForDisk(sender, nextDisk);
+        if (!inserted) fileName.clear();
+        sender.SetBusy(true);
     } else {
         fileName = ReplaceExtension(fileName, "." + ThreeDigits(nextDisk));
     }
@@ -52,6 +49,7 @@ bool TUnZipper::VolumeLabelMatches(int number) const {
 // request to the next: a volume that is then still missing ends the request
 // instead of being asked for forever.
 void TUnZipper::OpenVolume(int number) {
+    if (givenArchive_) throw EUserCanceled("User canceled loading new disk.");
     archive_.reset();
     const bool sameNameEveryTime =
         !OnGetNextDisk || (UsingOwnNextDiskHandler() && volumeMode_ != TVolumeMode::vmRemovableDisks);
@@ -70,7 +68,7 @@ void TUnZipper::OpenVolume(int number) {
     }
     archive_ = std::make_unique<TLFNFileStream>(name, fmOpenRead);
     currentDisk_ = number - 1;
-    archiveDate_ = archive_->File().GetDosDateTime();
+    archiveDate_ = ArchiveDate();
     zipName_ = name;
 }
 

@@ -1,5 +1,6 @@
 #include "gui/ProgressWindow.h"
 
+#include "gui/ReaderDialogs.h"
 #include "install/InstallationRun.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
@@ -40,7 +41,7 @@ void TInstF3::FormShow() {
 }
 
 // The run's extraction component: the reader's own prompts are set up here.
-void TInstF3::ConfigureExtraction([[maybe_unused]] TUnZipper& UnZipper1) {}
+void TInstF3::ConfigureExtraction(TUnZipper& UnZipper1) { InstallReaderDialogs(UnZipper1); }
 
 void TInstF3::SetProgressMax(int max) { ProgressBar1.SetMax(max); }
 

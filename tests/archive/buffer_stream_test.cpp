@@ -1,5 +1,5 @@
 // The buffered stream: reads in pieces, the logical position while bytes wait
-// in the buffer, switching between reading and writing, seeking, put-back.
+// in the buffer, switching between reading and writing, seeking.
 #include <gtest/gtest.h>
 
 #include "ArchiveTestSupport.h"
@@ -98,30 +98,27 @@ TEST(BufferStream, WritesLargerThanTheBufferArriveWholeAndInOrder) {
     EXPECT_EQ(test::ReadFile(dir / "out.bin"), data);
 }
 
-TEST(BufferStream, PutBackNeedsABufferedByteToStepBackOver) {
-    TMemoryStream inner(test::ToBytes("abc"));
-    TS_BufferStream s(&inner);
-    try {
-        s.PutBack('x');
-        FAIL() << "put-back on a fresh stream";
-    } catch (const EStreamError& e) {
-        EXPECT_EQ(e.Message(), "Putback overflow");
+// A memory stream that counts the reads and writes that reach it.
+class CountingStream : public TMemoryStream {
+public:
+    using TMemoryStream::TMemoryStream;
+    int reads = 0;
+    int writes = 0;
+    int32_t Read(void* buffer, int32_t count) override {
+        ++reads;
+        return TMemoryStream::Read(buffer, count);
     }
-    char c;
-    ASSERT_EQ(s.Read(&c, 1), 1);
-    s.PutBack('Q');
-    char two[2];
-    ASSERT_EQ(s.Read(two, 2), 2);
-    EXPECT_EQ(std::string(two, 2), "Qb");
-}
+    int32_t Write(const void* buffer, int32_t count) override {
+        ++writes;
+        return TMemoryStream::Write(buffer, count);
+    }
+};
 
-TEST(BufferStream, FillAndFlushHandlersAreCalled) {
-    TMemoryStream inner(Pattern(20000));
+TEST(BufferStream, ReadsAndWritesReachTheInnerStreamOneBufferAtATime) {
+    CountingStream inner(Pattern(20000));
     TS_BufferStream s(&inner);
-    int fills = 0;
-    int flushes = 0;
-    s.OnAfterFill = [&](TS_BufferStream&) { ++fills; };
-    s.OnAfterFlush = [&](TS_BufferStream&) { ++flushes; };
+    const int& fills = inner.reads;
+    const int& flushes = inner.writes;
     Bytes buf(20000);
     EXPECT_EQ(s.Read(buf.data(), 20000), 20000);
     EXPECT_EQ(fills, 3);

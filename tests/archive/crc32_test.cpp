@@ -1,5 +1,6 @@
-// CRC-32 by slicing-by-16 against the byte-at-a-time definition, and the
-// percent arithmetic of the progress events.
+// CRC-32 against the byte-at-a-time definition on every path the machine can
+// run (each forced in turn, a path the processor lacks skipped by name), and
+// the percent arithmetic of the progress events.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -37,6 +38,69 @@ TEST(Crc32, FastWaysEqualBytewiseAtEveryLengthAndAlignment) {
             ASSERT_EQ(~Crc32Update(0xFFFFFFFFu, data.data() + offset, n), expected) << offset << " " << n;
             ASSERT_EQ(~Crc32Sliced(0xFFFFFFFFu, data.data() + offset, n), expected) << offset << " " << n;
         }
+}
+
+// Forces one path for a test and puts the automatic choice back after it.
+class Crc32Path : public ::testing::TestWithParam<TCrc32Path> {
+protected:
+    void SetUp() override {
+        if (!ForceCrc32Path(GetParam()))
+            GTEST_SKIP() << "this processor or build has no " << Crc32PathName(GetParam()) << " path";
+        ASSERT_EQ(ActiveCrc32Path(), GetParam());
+    }
+    void TearDown() override { ForceCrc32Path(TCrc32Path::Automatic); }
+};
+
+TEST_P(Crc32Path, EqualsBytewiseAtEveryLengthAndAlignment) {
+    std::mt19937 rng(11);
+    Bytes data(1400);
+    for (auto& b : data) b = static_cast<uint8_t>(rng());
+    for (size_t offset = 0; offset < 16; ++offset)
+        for (size_t n = 0; offset + n <= data.size(); n += 7)
+            ASSERT_EQ(~Crc32Update(0xFFFFFFFFu, data.data() + offset, n), BytewiseCrc(data.data() + offset, n))
+                << Crc32PathName(GetParam()) << " " << offset << " " << n;
+    EXPECT_EQ(Crc32Of(ToBytes("123456789")), 0xCBF43926u);
+}
+
+TEST_P(Crc32Path, LongBuffersRunOnAcrossCallsOfEveryWidth) {
+    std::mt19937 rng(12);
+    Bytes data(70000);
+    for (auto& b : data) b = static_cast<uint8_t>(rng());
+    const uint32_t whole = BytewiseCrc(data.data(), data.size());
+    EXPECT_EQ(~Crc32Update(0xFFFFFFFFu, data.data(), data.size()), whole);
+    uint32_t crc = 0xFFFFFFFFu;
+    size_t at = 0;
+    for (size_t piece : {1u, 63u, 64u, 255u, 256u, 1000u, 16000u}) {
+        crc = Crc32Update(crc, data.data() + at, piece);
+        at += piece;
+    }
+    crc = Crc32Update(crc, data.data() + at, data.size() - at);
+    EXPECT_EQ(~crc, whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, Crc32Path,
+                         ::testing::Values(TCrc32Path::Sliced, TCrc32Path::Clmul, TCrc32Path::WideClmul),
+                         [](const ::testing::TestParamInfo<TCrc32Path>& info) {
+                             switch (info.param) {
+                                 case TCrc32Path::Sliced: return std::string("Sliced");
+                                 case TCrc32Path::Clmul: return std::string("Clmul");
+                                 case TCrc32Path::WideClmul: return std::string("WideClmul");
+                                 default: return std::string("Automatic");
+                             }
+                         });
+
+TEST(Crc32, AnUnavailablePathChangesNothingAndAutomaticTakesTheBest) {
+    const TCrc32Path best = ActiveCrc32Path();
+    ASSERT_NE(best, TCrc32Path::Automatic);
+    ASSERT_TRUE(ForceCrc32Path(TCrc32Path::Sliced));
+    EXPECT_EQ(ActiveCrc32Path(), TCrc32Path::Sliced);
+    for (TCrc32Path path : {TCrc32Path::Clmul, TCrc32Path::WideClmul})
+        if (!Crc32PathAvailable(path)) {
+            EXPECT_FALSE(ForceCrc32Path(path));
+            EXPECT_EQ(ActiveCrc32Path(), TCrc32Path::Sliced);
+        }
+    ASSERT_TRUE(ForceCrc32Path(TCrc32Path::Automatic));
+    EXPECT_EQ(ActiveCrc32Path(), best);
 }
 
 TEST(Crc32, RunsOnAcrossCalls) {

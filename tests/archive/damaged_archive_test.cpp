@@ -1,6 +1,7 @@
 // Damaged input never crashes or hangs the reader: every truncation of a small
 // archive and a table of falsified fields each end in a directory or in one of
-// the reader's exceptions, also when the members are then extracted.
+// the reader's exceptions, also when the members are then extracted. The
+// archives are read from memory.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -32,11 +33,12 @@ ZipWriter SmallArchive(Bytes& bytes) {
     return w;
 }
 
-// Reads the directory of path, touches every accessor and tests every member.
-// Fails the test for anything but a directory or one of the reader's exceptions.
-void ReadAndTest(const std::string& path, TIncompleteZipMode mode) {
+// Reads the directory of the archive, touches every accessor and tests every
+// member. Fails the test for anything but a directory or one of the reader's
+// exceptions.
+void ReadAndTest(const Bytes& archive, TIncompleteZipMode mode) {
     try {
-        test::ReadWholeArchive(path, mode);
+        test::ReadWholeArchive(archive, mode);
     } catch (const Exception&) {
         // A reader's exception is a fine end for damaged input.
     } catch (const std::exception& e) {
@@ -45,20 +47,17 @@ void ReadAndTest(const std::string& path, TIncompleteZipMode mode) {
 }
 
 TEST(DamagedArchives, EveryTruncationEndsInADirectoryOrAnError) {
-    test::TempDir dir;
     Bytes bytes;
     SmallArchive(bytes);
     for (size_t length = 0; length <= bytes.size(); ++length) {
         SCOPED_TRACE(length);
-        const std::string path = dir / "cut.zip";
-        test::WriteFile(path, Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)));
-        ReadAndTest(path, TIncompleteZipMode::izAssumeMulti);
-        ReadAndTest(path, TIncompleteZipMode::izAssumeBad);
+        const Bytes cut(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+        ReadAndTest(cut, TIncompleteZipMode::izAssumeMulti);
+        ReadAndTest(cut, TIncompleteZipMode::izAssumeBad);
     }
 }
 
 TEST(DamagedArchives, FalsifiedFieldsEndInADirectoryOrAnError) {
-    test::TempDir dir;
     Bytes original;
     const ZipWriter w = SmallArchive(original);
     const size_t end = w.endRecordOffset;
@@ -115,10 +114,8 @@ TEST(DamagedArchives, FalsifiedFieldsEndInADirectoryOrAnError) {
         SCOPED_TRACE(d.what);
         Bytes bytes = original;
         d.apply(bytes);
-        const std::string path = dir / "damaged.zip";
-        test::WriteFile(path, bytes);
-        ReadAndTest(path, TIncompleteZipMode::izAssumeMulti);
-        ReadAndTest(path, TIncompleteZipMode::izAssumeBad);
+        ReadAndTest(bytes, TIncompleteZipMode::izAssumeMulti);
+        ReadAndTest(bytes, TIncompleteZipMode::izAssumeBad);
     }
 }
 

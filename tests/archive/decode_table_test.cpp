@@ -12,20 +12,22 @@ TEST(DecodeTable, ResultsAndWidths) {
     struct Case {
         const char* name;
         std::vector<uint8_t> lengths;
-        int width, result, widthUsed;
+        int width;
+        TBuildResult result;
+        int widthUsed;
     };
     const Case cases[] = {
-        {"complete", {2, 2, 2, 2}, 9, 0, 2},
-        {"complete, mixed lengths, wide request narrowed", {1, 2, 3, 3}, 9, 0, 3},
-        {"narrow request widened to the shortest", {3, 3, 3, 3, 3, 3, 3, 3}, 1, 0, 3},
-        {"incomplete", {2, 2, 2}, 9, 1, 2},
-        {"single code of length 1", {0, 1}, 6, 0, 1},
-        {"over-subscribed", {1, 1, 1}, 7, 2, 1},
-        {"no codes", {0, 0, 0}, 7, 0, 0},
+        {"complete", {2, 2, 2, 2}, 9, TBuildResult::Complete, 2},
+        {"complete, mixed lengths, wide request narrowed", {1, 2, 3, 3}, 9, TBuildResult::Complete, 3},
+        {"narrow request widened to the shortest", {3, 3, 3, 3, 3, 3, 3, 3}, 1, TBuildResult::Complete, 3},
+        {"incomplete", {2, 2, 2}, 9, TBuildResult::Incomplete, 2},
+        {"single code of length 1", {0, 1}, 6, TBuildResult::Complete, 1},
+        {"over-subscribed", {1, 1, 1}, 7, TBuildResult::OverSubscribed, 1},
+        {"no codes", {0, 0, 0}, 7, TBuildResult::Complete, 0},
         // Only codes longer than any first level built (a fuzzing finding:
         // this once indexed past the builder's arrays).
-        {"only 12-bit codes", {12, 12, 12, 0, 12}, 9, 1, 0},
-        {"only 16-bit codes", std::vector<uint8_t>(300, 16), 9, 1, 0},
+        {"only 12-bit codes", {12, 12, 12, 0, 12}, 9, TBuildResult::Incomplete, 0},
+        {"only 16-bit codes", std::vector<uint8_t>(300, 16), 9, TBuildResult::Incomplete, 0},
     };
     for (const auto& c : cases) {
         TDecodeTable table;
@@ -33,7 +35,7 @@ TEST(DecodeTable, ResultsAndWidths) {
                                    c.width, table),
                   c.result)
             << c.name;
-        if (c.result < 2) {
+        if (c.result == TBuildResult::Complete || c.result == TBuildResult::Incomplete) {
             EXPECT_EQ(table.Width, c.widthUsed) << c.name;
         }
         FreeDecodeTable(table);
@@ -46,7 +48,7 @@ TEST(DecodeTable, SubTablesHoldTheLongCodes) {
     // length 3 and more continue in one sub-table under prefix "11".
     const uint8_t lengths[] = {1, 2, 3, 4, 5, 5};
     TDecodeTable table;
-    ASSERT_EQ(BuildDecodeTable(lengths, 6, 6, nullptr, nullptr, 2, table), 0);
+    ASSERT_EQ(BuildDecodeTable(lengths, 6, 6, nullptr, nullptr, 2, table), TBuildResult::Complete);
     ASSERT_EQ(table.Width, 2);
     const auto codes = CanonicalCodes({1, 2, 3, 4, 5, 5});
     for (int symbol = 0; symbol < 6; ++symbol) {

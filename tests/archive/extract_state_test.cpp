@@ -57,7 +57,7 @@ TEST_P(VolumeContinuation, MemberSplitOverThreeVolumesDecodes) {
     TMemoryStream target;
     auto state = std::make_unique<TExtractState>(host);
     state->StartMember(&v1, &target);
-    ASSERT_TRUE(state->ExpandMember());
+    ASSERT_TRUE(state->ExpandMember().Good());
     EXPECT_EQ(target.Bytes(), plain);
     EXPECT_EQ(~host.Running, Crc32Of(plain));
     EXPECT_EQ(state->ArchiveStream, &v3);
@@ -173,7 +173,7 @@ TEST(ExtractState, EmptyMembersAndUnknownMethods) {
         TMemoryStream archive(Bytes{1, 2, 3, 4}), target;
         TExtractState state(host);
         state.StartMember(&archive, &target);
-        EXPECT_FALSE(state.ExpandMember());
+        EXPECT_EQ(state.ExpandMember().Outcome, TMemberOutcome::moUnsupportedMethod);
         EXPECT_TRUE(target.Bytes().empty());
         EXPECT_EQ(archive.Position(), 0);
     }

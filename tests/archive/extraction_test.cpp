@@ -1,12 +1,13 @@
 // The extraction run of the component: selection, output paths, overwrite
-// rules and the prompt, passwords, unknown methods, CRC failures, the count
-// UnZip returns, cancellation, unsafe stored names and the "?" dialogs.
+// rules and the prompt, passwords, unknown methods, CRC failures and member
+// outcomes, the count UnZip returns, cancellation, unsafe stored names, and
+// the answers of the questions without a handler. (The dialogs the setup
+// program installs are tested in tests/gui/reader_dialogs_test.cpp.)
 #include <gtest/gtest.h>
 
 #include "ArchiveTestSupport.h"
 #include "archive/UnZipper.h"
 #include "platform/services/FileSystem.h"
-#include "platform/ui/Script.h"
 
 namespace qz {
 namespace {
@@ -15,17 +16,6 @@ using test::Bytes;
 using test::Entry;
 using test::ZipEntry;
 using test::ZipWriter;
-
-// Answers the next dialogs from lines of an answer file; checks that every
-// answer was used.
-class ScriptedAnswers {
-public:
-    explicit ScriptedAnswers(const std::string& lines) { Script::Active().LoadText(lines, "extraction_test"); }
-    ~ScriptedAnswers() {
-        EXPECT_EQ(Script::Active().Next(), nullptr) << "a scripted dialog did not appear";
-        Script::Active().LoadText("", "none");
-    }
-};
 
 // Records the component's events.
 struct Events {
@@ -83,8 +73,6 @@ const std::vector<ZipEntry> kTree = {Entry("docs/a.txt", test::ToBytes("alpha"))
                                      Entry("other/b.txt", test::ToBytes("beta")), Entry("top.txt", test::ToBytes("top"))};
 
 TEST_F(Extraction, DefaultsOfANewComponent) {
-    EXPECT_EQ(zip.ThisVersion(), 217);
-    zip.SetThisVersion(5);
     EXPECT_EQ(zip.ThisVersion(), 217);
     EXPECT_EQ(zip.SortMode(), TZipSortMode::ByNone);
     EXPECT_FALSE(zip.RecreateDirs());
@@ -192,36 +180,6 @@ TEST_F(Extraction, AFullDiskAtTheLastBytesOfAFileIsAnError) {
 }
 #endif
 
-#ifndef _WIN32  // the dialogs are answered from a script natively; on Windows they are real windows
-TEST_F(Extraction, OverwritePromptAsksWithAMessageBoxOrTheHandler) {
-    MakeArchive({Entry("a.txt", test::ToBytes("new"))});
-    Prepare(true);
-    test::WriteFile(Out("a.txt"), test::ToBytes("old"));
-    {
-        ScriptedAnswers answers("No\tReplace existing file a.txt?\n");
-        EXPECT_EQ(zip.UnZip(), 0);
-    }
-    EXPECT_EQ(Content("a.txt"), "old");
-    {
-        ScriptedAnswers answers("Yes\tReplace existing file a.txt?\n");
-        EXPECT_EQ(zip.UnZip(), 1);
-    }
-    EXPECT_EQ(Content("a.txt"), "new");
-
-    int asked = 0;
-    zip.OnPromptForOverwrite = [&](TUnZipper&, bool& overwrite, int index, std::string& name) {
-        ++asked;
-        EXPECT_FALSE(overwrite);
-        EXPECT_EQ(index, 0);
-        name = out + "\\renamed.txt";
-        overwrite = true;
-    };
-    EXPECT_EQ(zip.UnZip(), 1);
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(Content("renamed.txt"), "new");
-}
-#endif
-
 TEST_F(Extraction, StopNowAndSkip) {
     MakeArchive(kTree);
     Prepare(true);
@@ -294,24 +252,6 @@ TEST_F(Extraction, MoreDataThanTheUncompressedSizeIsCutAndFailsTheCheck) {
     EXPECT_EQ(events.badCrc.size(), 1u);
     EXPECT_FALSE(test::Exists(Out("long.txt")));
 }
-
-#ifndef _WIN32  // the dialogs are answered from a script natively; on Windows they are real windows
-TEST_F(Extraction, AnUnknownMethodShowsItsBoxAndFailsUnlessTheStoredCrcIsZero) {
-    ZipEntry unknown = Entry("m9.bin", test::ToBytes("xyz"));
-    unknown.method = 9;
-    ZipEntry emptyUnknown = Entry("zero.bin");
-    emptyUnknown.method = 9;
-    MakeArchive({unknown, emptyUnknown});
-    Prepare(true);
-    {
-        ScriptedAnswers answers("OK\tUnknown Compression Method\nOK\tUnknown Compression Method\n");
-        EXPECT_EQ(zip.UnZip(), 1);
-    }
-    EXPECT_FALSE(test::Exists(Out("m9.bin")));
-    EXPECT_TRUE(test::Exists(Out("zero.bin")));
-    EXPECT_EQ(events.ended.size(), 1u);
-}
-#endif
 
 TEST_F(Extraction, WrongPasswordsWithAndWithoutAHandler) {
     archive = test::CorpusPath("py_enc1.zip");  // test.txt, stored, password "python"
@@ -404,27 +344,6 @@ TEST_F(Extraction, AScannedMemberWhoseSizesFollowItsDataIsSkippedNotWrittenEmpty
     EXPECT_EQ(events.skipped[0].first, TSkipReason::srUnknownSize);
     EXPECT_FALSE(test::Exists(Out("dd.txt")));
 }
-
-#ifndef _WIN32  // the dialogs are answered from a script natively; on Windows they are real windows
-TEST_F(Extraction, CancelledDialogsOfZipNameAndDestDir) {
-    ScriptedAnswers answers("Cancel\nCancel\n");
-    try {
-        zip.SetZipName("C:\\nowhere\\?");
-        FAIL();
-    } catch (const EUserCanceled& e) {
-        EXPECT_EQ(e.Message(), "User canceled setting zip file name.");
-    }
-    EXPECT_EQ(zip.ZipName(), "");
-    zip.SetDestDir("C:\\kept");
-    try {
-        zip.SetDestDir("?");
-        FAIL();
-    } catch (const EUserCanceled& e) {
-        EXPECT_EQ(e.Message(), "User canceled Set Desination Directory");
-    }
-    EXPECT_EQ(zip.DestDir(), "C:\\kept");
-}
-#endif
 
 }  // namespace
 }  // namespace qz

@@ -51,15 +51,11 @@ TEST(DosDateTime, ConversionToADateTimeValue) {
 }
 
 TEST(ZipLibRoutines, TextAndNumberHelpers) {
-    EXPECT_EQ(MinOf(-3, 2), -3);
-    EXPECT_EQ(MaxOf(-3, 2), 2);
     std::string path = "a/b/c.txt";
     EXPECT_EQ(&SlashesToBackslashes(path), &path);
     EXPECT_EQ(path, "a\\b\\c.txt");
-    EXPECT_EQ(LeftPart("setup.exe", 5), "setup");
     EXPECT_EQ(RightPart("setup.exe", 4), ".exe");
     EXPECT_EQ(RightPart("ab", 4), "ab");
-    EXPECT_EQ(LeftPart("ab", 4), "ab");
 }
 
 }  // namespace

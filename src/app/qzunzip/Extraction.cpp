@@ -38,6 +38,7 @@ struct RunReport {
     int selected = 0;
     int succeeded = 0;
     int problems = 0;
+    std::string damage;  // what decoding found wrong with the member just decoded
 };
 
 void ConnectEvents(TUnZipper& zip, const Options& options, RunReport& report) {
@@ -51,10 +52,14 @@ void ConnectEvents(TUnZipper& zip, const Options& options, RunReport& report) {
         ++report.problems;
         std::printf("  skipped: %s (%s)\n", ConsoleText(name).c_str(), ReasonText(reason));
     };
+    zip.OnMemberOutcome = [&report](TUnZipper&, int, TMemberOutcome outcome, const std::string& reason) {
+        report.damage = outcome == TMemberOutcome::moGood ? std::string()
+                                                          : std::string(OutcomeName(outcome)) + ": " + reason;
+    };
     zip.OnBadCRC = [&report](TUnZipper& z, uint32_t computed, uint32_t stored, int index) {
         ++report.problems;
-        std::printf("  bad CRC: %s (computed %08x, stored %08x)\n", ConsoleText(z.FullName(index)).c_str(),
-                    computed, stored);
+        std::printf("  bad CRC: %s (computed %08x, stored %08x)%s%s\n", ConsoleText(z.FullName(index)).c_str(),
+                    computed, stored, report.damage.empty() ? "" : "; ", ConsoleText(report.damage).c_str());
     };
     if (options.overwrite == TUZOverwriteMode::Prompt)
         zip.OnPromptForOverwrite = [](TUnZipper&, bool& overwrite, int, std::string& path) {

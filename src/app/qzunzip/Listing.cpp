@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/ui/TextHelpers.h"
+#include "platform/services/CodePage.h"
 
 namespace qz::qzunzip {
 

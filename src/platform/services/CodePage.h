@@ -19,4 +19,10 @@ inline bool SameTextIgnoreCase(const std::string& a, const std::string& b) {
 std::string AnsiUpperCase(const std::string& text);
 std::string AnsiLowerCase(const std::string& text);
 
+// ANSI (the system code page: 1251 on a Russian system, else 1252) to UTF-8
+// and back, for transcripts, scripts and the console. Characters the code
+// page lacks become "?".
+std::string AnsiToUtf8(const std::string& ansi);
+std::string Utf8ToAnsi(const std::string& utf8);
+
 }  // namespace qz

@@ -4,12 +4,9 @@
 #pragma once
 #include <string>
 
-namespace qz {
+#include "platform/services/CodePage.h"  // AnsiToUtf8, Utf8ToAnsi
 
-// ANSI (the system code page: 1251 on a Russian system, else 1252) to UTF-8
-// and back. Characters the code page lacks become "?".
-std::string AnsiToUtf8(const std::string& ansi);
-std::string Utf8ToAnsi(const std::string& utf8);
+namespace qz {
 
 // A caption without its access-key marks: "&Yes" -> "Yes", "A&&B" -> "A&B".
 std::string StripAccessKey(const std::string& caption);

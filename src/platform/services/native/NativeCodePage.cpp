@@ -35,4 +35,7 @@ std::string AnsiLowerCase(const std::string& text) {
     return result;
 }
 
+std::string AnsiToUtf8(const std::string& ansi) { return native::AnsiToUtf8(ansi); }
+std::string Utf8ToAnsi(const std::string& utf8) { return native::Utf8ToAnsi(utf8); }
+
 }  // namespace qz
