@@ -314,6 +314,7 @@ TEST_F(Extraction, AnUnknownMethodShowsItsBoxAndFailsUnlessTheStoredCrcIsZero) {
 #endif
 
 TEST_F(Extraction, WrongPasswordsWithAndWithoutAHandler) {
+    QZ_REQUIRE_CORPUS();
     archive = test::CorpusPath("py_enc1.zip");  // test.txt, stored, password "python"
     Prepare(true);
     zip.SetPassword("wrong");
