@@ -6,7 +6,7 @@
 #include <sstream>
 #include <thread>
 
-#include "../../setup/TestText.h"
+#include "TestText.h"
 #include "install/ExcludedDirs.h"
 #include "install/TInstF3.h"
 #include "platform/ui/Application.h"

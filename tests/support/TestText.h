@@ -1,5 +1,6 @@
-// Helpers of the setup tests: Windows-1251 texts made readable as UTF-8, and
-// a fresh language and definition for each test.
+// Helpers of the setup and installation tests: Windows-1251 texts made
+// readable as UTF-8, and a fresh language and definition for each test
+// (needs qz_setup).
 #pragma once
 #include <string>
 
