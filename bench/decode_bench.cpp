@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 
+#include "Corpus.h"
 #include "DetachedHost.h"
 #include "ZipDirectoryReader.h"
 #include "ZlibDeflate.h"
@@ -239,7 +240,8 @@ BENCHMARK(BM_Decrypt_ByteLoop);
 // --- legacy methods on corpus members ------------------------------------------
 
 void BM_Legacy(benchmark::State& st, const char* archive, const char* member) {
-    const Bytes zip = test::ReadFile(std::string(QZ_CORPUS_DIR) + "/" + archive);
+    if (!test::HaveCorpus()) return st.SkipWithError("skipped: corpus not found");
+    const Bytes zip = test::ReadFile(test::CorpusPath(archive));
     for (const auto& m : test::ReadZipDirectory(zip)) {
         if (m.Name != member) continue;
         const Bytes packed = test::MemberData(zip, m);

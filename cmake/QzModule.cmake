@@ -1,15 +1,11 @@
 # qz_add_module(NAME SOURCES [sources...] DEPS [libraries...])
-# A static library of one layer of src/; an interface library while the layer
-# has no sources yet, so that the layers above can already name it.
+# The static library of one layer of src/, with src/ as its include directory.
 function(qz_add_module name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
-  if(ARG_SOURCES)
-    add_library(${name} STATIC ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-  else()
-    add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
-    target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+  if(NOT ARG_SOURCES)
+    message(FATAL_ERROR "qz_add_module(${name}): no sources")
   endif()
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()

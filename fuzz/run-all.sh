@@ -8,14 +8,19 @@ build=$(cd "$1" && pwd)
 seconds=$2
 shift 2
 top=$(cd "$(dirname "$0")/.." && pwd)
+# The ZIP corpus: QZ_CORPUS_DIR (environment, else the build's cache), else
+# beside the checkout. Without it the targets start from no seeds.
 corpus=${QZ_CORPUS_DIR:-}
-for candidate in "$top/../shared/corpus/external" /work/shared/corpus/external; do
-  [ -z "$corpus" ] && [ -f "$candidate/expected.tsv" ] && corpus=$candidate
-done
+if [ -z "$corpus" ] && [ -f "$build/CMakeCache.txt" ]; then
+  corpus=$(sed -n 's/^QZ_CORPUS_DIR:[A-Z]*=//p' "$build/CMakeCache.txt")
+fi
+corpus=${corpus:-$top/../shared/corpus/external}
 work=$build/fuzz
 seeds=$(mktemp -d)
 trap 'rm -rf "$seeds"' EXIT
-if [ -n "$corpus" ] && [ -x "$work/fuzz_seeds" ]; then
+if [ ! -f "$corpus/expected.tsv" ]; then
+  echo "corpus not found at $corpus: fuzzing without seeds"
+elif [ -x "$work/fuzz_seeds" ]; then
   "$work/fuzz_seeds" "$corpus" "$seeds" >/dev/null
 fi
 

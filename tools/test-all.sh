@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the project three times and runs every test:
-# native, native with AddressSanitizer + UndefinedBehaviorSanitizer, and the
-# Windows build (MinGW-w64) under Wine with a virtual display.
+# Installs what is missing, builds the project through its CMake presets and
+# runs every test: native (with the layering checks), native with
+# AddressSanitizer + UndefinedBehaviorSanitizer, the Windows build (MinGW-w64)
+# under Wine with a virtual display, and a short run of the fuzz targets.
+# Warnings are errors in these builds. Prints each stage's wall time and, at
+# the end, a summary; exits non-zero when a stage failed (the later stages
+# still run).
 #   tools/test-all.sh [--skip native|asan|win|fuzz]...
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -17,55 +21,94 @@ if ! locale -a 2>/dev/null | grep -qi '^ru_RU.utf8$'; then
   locale-gen >/dev/null
 fi
 
-build() { # build DIR [cmake options...]
-  local dir=$1; shift
-  cmake -S "$top" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-}
-run_tests() { # run_tests DIR [ctest options...]
-  local dir=$1; shift
-  ctest --test-dir "$dir" --output-on-failure -j "$jobs" "$@"
+build() { # build PRESET: configure and build with the preset of that name
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$jobs"
 }
 
-if [[ $skip != *" native "* ]]; then
-  echo "== native build and tests"
-  build build/native
-  run_tests build/native
+stage_native() {
+  build native
+  local status=0
+  ctest --preset native -j "$jobs" || status=$?
   # A read-only file refuses writing to an unprivileged user only, while on
   # Windows it refuses everyone: run as root, the tests about read-only files
   # run once more as nobody (when nobody can reach the build).
-  archive_tests=$top/build/native/tests/archive/archive_tests
+  local archive_tests=$top/build/native/tests/archive/archive_tests
   if [ "$(id -u)" = 0 ] && id nobody >/dev/null 2>&1 && (cd / && runuser -u nobody -- test -x "$archive_tests"); then
     echo "== read-only files, as an unprivileged user"
-    (cd /tmp && runuser -u nobody -- "$archive_tests" --gtest_filter='*ReadOnly*' --gtest_brief=1)
+    (cd /tmp && runuser -u nobody -- "$archive_tests" --gtest_filter='*ReadOnly*' --gtest_brief=1) || status=$?
   fi
-fi
+  return $status
+}
 
-if [[ $skip != *" asan "* ]]; then
-  echo "== sanitized build and tests (ASan + UBSan)"
-  build build/asan -DQZ_SANITIZE=ON
-  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    run_tests build/asan
-fi
+stage_asan() {
+  build asan
+  ctest --preset asan -j "$jobs"
+}
 
-if [[ $skip != *" win "* ]]; then
-  echo "== Windows build (MinGW-w64) and tests under Wine"
-  build build/win -DCMAKE_TOOLCHAIN_FILE="$top/cmake/mingw-w64-x86_64.cmake"
+stage_win() {
+  build win
   export WINEPREFIX="$top/build/wineprefix"
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"; wineboot -i >/dev/null 2>&1 || true; wineserver -w || true
   fi
-  xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --test-dir build/win --output-on-failure -j 1
+  local status=0
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset win || status=$?
   wineserver -k 2>/dev/null || true
-fi
+  return $status
+}
 
-if [[ $skip != *" fuzz "* ]] && [ -f "$top/fuzz/CMakeLists.txt" ]; then
-  echo "== fuzz targets, briefly"
-  build build/fuzz -DQZ_BUILD_FUZZ=ON -DQZ_BUILD_TESTS=OFF \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+stage_fuzz() {
+  build fuzz
   "$top/fuzz/run-all.sh" "$top/build/fuzz" 20
+}
+
+summary=()
+failed=0
+# run_stage NAME DESCRIPTION: runs stage_NAME unless skipped, timed.
+run_stage() {
+  local name=$1 description=$2
+  if [[ $skip == *" $name "* ]]; then
+    summary+=("$(printf '%-7s skipped' "$name")")
+    return
+  fi
+  echo "== $name: $description"
+  local start=$SECONDS status
+  # In a subshell that stops at the first failing command (set -e would not
+  # hold inside it if its status were tested with || or if).
+  set +e
+  (set -e; "stage_$name")
+  status=$?
+  set -e
+  local took=$((SECONDS - start))
+  local time
+  time=$(printf '%dm%02ds' $((took / 60)) $((took % 60)))
+  echo "== $name: $time"
+  if [ $status = 0 ]; then
+    summary+=("$(printf '%-7s %8s  passed' "$name" "$time")")
+  else
+    summary+=("$(printf '%-7s %8s  FAILED (status %d)' "$name" "$time" "$status")")
+    failed=1
+  fi
+}
+
+started=$SECONDS
+run_stage native "build and tests, the layering checks included"
+run_stage asan "sanitized build and tests (ASan + UBSan)"
+run_stage win "Windows build (MinGW-w64) and tests under Wine"
+if [ -f "$top/fuzz/CMakeLists.txt" ]; then
+  run_stage fuzz "fuzz targets, briefly"
 fi
-echo "== all tests passed"
+total=$((SECONDS - started))
+
+echo "== summary"
+printf '   %s\n' "${summary[@]}"
+printf '   %-7s %8s\n' total "$(printf '%dm%02ds' $((total / 60)) $((total % 60)))"
+if [ $failed = 0 ]; then
+  echo "== all tests passed"
+else
+  echo "== some stages FAILED"
+fi
+exit $failed

@@ -16,6 +16,7 @@
 #include "archive/Crc32.h"
 #include "archive/ExtractState.h"
 #include "platform/services/MemoryStream.h"
+#include "Corpus.h"
 #include "ZipDirectoryReader.h"
 
 namespace qz::test {

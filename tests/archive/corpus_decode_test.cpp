@@ -51,6 +51,7 @@ const std::map<std::string, std::string> Passwords = {
 };
 
 TEST(CorpusDecode, EveryVerifiedMemberMatchesItsSizeAndCrc) {
+    QZ_REQUIRE_CORPUS();
     const auto rows = ReadExpected();
     ASSERT_GT(rows.size(), 400u);
     std::map<std::string, std::vector<int>> perMethod;  // method -> {decoded, total}

@@ -39,6 +39,7 @@ bool ListedDifferently(const std::string& archive) {
 bool UsesZip64Sizes(const std::string& archive) { return archive.rfind("go_zip64", 0) == 0; }
 
 TEST(CorpusDirectory, EveryArchiveListsItsExpectedMembers) {
+    QZ_REQUIRE_CORPUS();
     const auto rows = RowsByArchive();
     ASSERT_GT(rows.size(), 90u) << "corpus not found at " << QZ_CORPUS_DIR;
     for (const auto& [archive, members] : rows) {
@@ -69,6 +70,7 @@ TEST(CorpusDirectory, EveryArchiveListsItsExpectedMembers) {
 }
 
 TEST(CorpusDirectory, ArchivesThatOtherReadersRecoverEndAsADirectoryOrAnError) {
+    QZ_REQUIRE_CORPUS();
     for (const char* archive : {"go_badbase.zip", "go_baddirsz.zip"}) {
         SCOPED_TRACE(archive);
         TUnZipper zip;
@@ -83,6 +85,7 @@ TEST(CorpusDirectory, ArchivesThatOtherReadersRecoverEndAsADirectoryOrAnError) {
 }
 
 TEST(CorpusDirectory, StaleCentralOffsetsWithADataDescriptorLeaveOnlyTheScannedFirstMember) {
+    QZ_REQUIRE_CORPUS();
     // The central directory is not where the end record says; the scan finds
     // the first local header, whose sizes are 0 because a data descriptor
     // follows the data, and ends there.
@@ -96,6 +99,7 @@ TEST(CorpusDirectory, StaleCentralOffsetsWithADataDescriptorLeaveOnlyTheScannedF
 }
 
 TEST(CorpusDirectory, AZip64EndRecordWithMarkedFieldsIsRebuiltFromLocalHeaders) {
+    QZ_REQUIRE_CORPUS();
     // The classic end record holds only 0xFFFF marks: its directory offset
     // leads nowhere, the scan finds the first member and its ZIP64 size marks
     // end it.
@@ -108,6 +112,7 @@ TEST(CorpusDirectory, AZip64EndRecordWithMarkedFieldsIsRebuiltFromLocalHeaders) 
 }
 
 TEST(CorpusDirectory, CommentsAndEmptyArchives) {
+    QZ_REQUIRE_CORPUS();
     struct Case {
         const char* archive;
         int count;

@@ -41,6 +41,7 @@ bool IsAscii(const std::string& s) {
 }
 
 TEST(CorpusExtraction, EveryMemberExtractsToItsSizeAndCrc) {
+    QZ_REQUIRE_CORPUS();
     std::map<std::string, std::vector<test::ExpectedMember>> rows;
     for (const test::ExpectedMember& row : test::ReadExpectedTsv())
         // Volumes and la_msdos have their own tests.
@@ -93,6 +94,7 @@ TEST(CorpusExtraction, EveryMemberExtractsToItsSizeAndCrc) {
 }
 
 TEST(CorpusExtraction, AFileAndADirectoryOfTheSameNameEndTheRunWithTheCreationError) {
+    QZ_REQUIRE_CORPUS();
     // la_msdos holds a file "def" and a member "def/foo".
     test::TempDir dir;
     TUnZipper zip;

@@ -254,6 +254,7 @@ TEST_F(Extraction, MoreDataThanTheUncompressedSizeIsCutAndFailsTheCheck) {
 }
 
 TEST_F(Extraction, WrongPasswordsWithAndWithoutAHandler) {
+    QZ_REQUIRE_CORPUS();
     archive = test::CorpusPath("py_enc1.zip");  // test.txt, stored, password "python"
     Prepare(true);
     zip.SetPassword("wrong");

@@ -167,6 +167,7 @@ TEST_F(InfoZip, AHandlerThatGivesNoNameCancelsAndOneThatRenamesIsFollowed) {
 }
 
 TEST(CorpusVolumes, TheSecureZipSplitSetExtractsAsNumberedVolumes) {
+    QZ_REQUIRE_CORPUS();
     // .z01 ... .z05 become .001 ... .005; the last volume keeps the .zip name
     // and is also volume 6 (.006).
     test::TempDir dir;

@@ -196,6 +196,7 @@ TZipMember CorpusMember(const Bytes& zip, const std::string& name) {
 }
 
 TEST(Implode, DistanceTableWidthFollowsCompressedSizeWithoutChangingOutput) {
+    QZ_REQUIRE_CORPUS();
     const Bytes zip = ReadFile(std::string(QZ_CORPUS_DIR) + "/cc_lorem.zip");
     const auto m = CorpusMember(zip, "LOREM.TXT");
     Bytes data = MemberData(zip, m);
@@ -209,6 +210,7 @@ TEST(Implode, DistanceTableWidthFollowsCompressedSizeWithoutChangingOutput) {
 }
 
 TEST(LegacyMethods, TruncatedMembersStopEarly) {
+    QZ_REQUIRE_CORPUS();
     struct Case {
         const char* archive;
         const char* member;

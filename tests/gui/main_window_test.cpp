@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../setup/TempDir.h"
+#include "TempDir.h"
 #include "platform/ui/Application.h"
 #include "platform/services/FileStream.h"
 #include "platform/services/FileSystem.h"

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "../platform/ui/SavedPlatformTexts.h"
-#include "../setup/TestText.h"
+#include "TestText.h"
 #include "setup/Language.h"
 
 namespace qz {

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../setup/TempDir.h"
+#include "TempDir.h"
 #include "platform/services/Exceptions.h"
 #include "setup/Language.h"
 #include "setup/SetupDefinition.h"

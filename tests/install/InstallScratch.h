@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "../platform/services/ScratchFolder.h"
+#include "ScratchFolder.h"
 #include "InstallTestSupport.h"
 #include "platform/services/FileStream.h"
 #include "install/PlaceFile.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "../setup/TestText.h"
+#include "TestText.h"
 #include "setup/TextFormat.h"
 
 namespace qz::test {

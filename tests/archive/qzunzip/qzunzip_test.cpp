@@ -23,6 +23,7 @@ RunResult Qzunzip(const std::string& arguments, const test::TempDir& dir) {
 std::string Corpus(const std::string& archive) { return "'" + test::CorpusPath(archive) + "'"; }
 
 TEST(Qzunzip, ListsMembersWithTheirFieldsAndTheArchiveComment) {
+    QZ_REQUIRE_CORPUS();
     test::TempDir dir;
     const RunResult run = Qzunzip("-l " + Corpus("go_test.zip"), dir);
     EXPECT_EQ(run.status, 0);
@@ -36,6 +37,7 @@ TEST(Qzunzip, ListsMembersWithTheirFieldsAndTheArchiveComment) {
 }
 
 TEST(Qzunzip, SortOrdersByName) {
+    QZ_REQUIRE_CORPUS();
     test::TempDir dir;
     const RunResult bySize = Qzunzip("-l -s ByUnCompressedSize " + Corpus("go_test.zip"), dir);
     EXPECT_LT(bySize.output.find("gophercolor16x16.png"), bySize.output.find("test.txt"));
@@ -55,6 +57,7 @@ TEST(Qzunzip, UnreadableArchivesGiveTheMessageWithTheNameAndStatus2) {
 }
 
 TEST(Qzunzip, ExtractionStatusesFollowWhatHappenedToTheMembers) {
+    QZ_REQUIRE_CORPUS();
     test::TempDir dir;
     EXPECT_EQ(Qzunzip("-d out " + Corpus("go_test.zip"), dir).status, 0);
     EXPECT_EQ(test::ReadFile(dir / "out/test.txt").size(), 26u);
@@ -69,6 +72,7 @@ TEST(Qzunzip, ExtractionStatusesFollowWhatHappenedToTheMembers) {
 }
 
 TEST(Qzunzip, TestingWritesNothing) {
+    QZ_REQUIRE_CORPUS();
     test::TempDir dir;
     const RunResult run = Qzunzip("-t -d out " + Corpus("go_test.zip"), dir);
     EXPECT_EQ(run.status, 0) << run.output;
@@ -78,6 +82,7 @@ TEST(Qzunzip, TestingWritesNothing) {
 }
 
 TEST(Qzunzip, PatternsAndJunkedDirectories) {
+    QZ_REQUIRE_CORPUS();
     test::TempDir dir;
     const RunResult run = Qzunzip("-j -d flat " + Corpus("go_unix.zip") + " 'dir/*'", dir);
     EXPECT_EQ(run.status, 0) << run.output;
@@ -87,6 +92,7 @@ TEST(Qzunzip, PatternsAndJunkedDirectories) {
 }
 
 TEST(Qzunzip, PasswordsAreUsedButNeverShown) {
+    QZ_REQUIRE_CORPUS();
     test::TempDir dir;
     const RunResult right = Qzunzip("-t -P 12345678 " + Corpus("la_trenc.zip"), dir);
     EXPECT_EQ(right.status, 0) << right.output;
@@ -98,6 +104,7 @@ TEST(Qzunzip, PasswordsAreUsedButNeverShown) {
 }
 
 TEST(Qzunzip, EveryCorpusArchiveListsAndTests) {
+    QZ_REQUIRE_CORPUS();
     // Listing reads every archive but the one without an end record; testing
     // gives 0 exactly for the archives whose members all extract.
     test::TempDir dir;

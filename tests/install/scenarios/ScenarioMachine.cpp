@@ -6,7 +6,7 @@
 #include <sstream>
 #include <thread>
 
-#include "../../setup/TestText.h"
+#include "TestText.h"
 #include "install/InstallationRun.h"
 #include "platform/services/FileStream.h"
 #include "platform/services/FileSystem.h"
@@ -110,10 +110,10 @@ std::vector<ScenarioMachine::Dialog> ScenarioMachine::Dialogs() const {
     return dialogs;
 }
 
-std::string ScenarioMachine::FinishingProgramStart(bool expected) const {
-    // The program runs on its own; give it time to write its record (a short
-    // look when it is not expected to run at all).
-    const int attempts = expected ? 400 : 4;
+std::string ScenarioMachine::FinishingProgramStart() const {
+    // The program runs on its own; give it time to write its record. A run
+    // that must not start it is given the same time to show that it did not.
+    const int attempts = 400;  // of 25 ms: 10 s
     for (int attempt = 0; attempt < attempts && !FileIsThere(Install("QZ4Setup.exe.started")); ++attempt)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     return FileIsThere(Install("QZ4Setup.exe.started")) ? Read(Install("QZ4Setup.exe.started")) : std::string();

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../../platform/services/ScratchFolder.h"
+#include "ScratchFolder.h"
 #include "install/InstallationClient.h"
 #include "setup/SetupDefinition.h"
 
@@ -43,9 +43,9 @@ public:
         std::string answer;
     };
     std::vector<Dialog> Dialogs() const;
-    // "dir|arguments" recorded by the finishing program; empty when it was not started.
-    // expected: whether the scenario expects it to start (how long to wait).
-    std::string FinishingProgramStart(bool expected = true) const;
+    // "dir|arguments" recorded by the finishing program; empty when it was not
+    // started. Waits up to 10 s for the record, whether or not it is expected.
+    std::string FinishingProgramStart() const;
 
     // Windows paths.
     std::string InstallDir() const { return "C:\\Program Files\\QZ4"; }

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "../../setup/TestText.h"
+#include "TestText.h"
 
 namespace qz::test {
 

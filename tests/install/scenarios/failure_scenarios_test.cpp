@@ -42,7 +42,7 @@ TEST(FileInUse, RetryAskesAgainAndIgnoreKeepsTheOldFile) {
                           "QZ for OpenMP.\r\nWe recommend to you to reload your computer and repeat the installation "
                           "of the QZ for OpenMP system."));
     EXPECT_EQ(m.Read(m.Install("LIB\\qzomp.txt")), "old notes, in use");
-    EXPECT_EQ(m.FinishingProgramStart(false), "");  // never after problems
+    EXPECT_EQ(m.FinishingProgramStart(), "");  // never after problems
     EXPECT_EQ(m.Read(m.Install("zz_last.txt")), "the last member\n");
 }
 
@@ -72,7 +72,7 @@ TEST_P(DamagedArchive, EndsWithTheDataCopyErrorAndLeavesTheMachineAsItWas) {
     EXPECT_FALSE(DirectoryIsThere(m.Install("TEMP")));
     EXPECT_TRUE(DirectoryIsThere(m.Install("UNINST")));
     EXPECT_FALSE(FileIsThere(m.Install("UNINST\\qzforomp1_0.log")));
-    EXPECT_EQ(m.FinishingProgramStart(false), "");
+    EXPECT_EQ(m.FinishingProgramStart(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(

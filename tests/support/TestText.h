@@ -1,5 +1,5 @@
-// Helpers of the setup tests: Windows-1251 texts made readable as UTF-8, and
-// a fresh interface language for each test.
+// Helpers of the setup and installation tests: Windows-1251 texts made
+// readable as UTF-8, and a fresh interface language for each test.
 #pragma once
 #include <string>
 
