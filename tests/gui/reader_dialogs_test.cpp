@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "../setup/TempDir.h"
+#include "TempDir.h"
 #include "archive/Crc32.h"
 #include "archive/UnZipper.h"
 #include "gui/ReaderDialogs.h"
