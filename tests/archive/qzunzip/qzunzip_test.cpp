@@ -103,6 +103,23 @@ TEST(Qzunzip, PasswordsAreUsedButNeverShown) {
     EXPECT_EQ(right.output.find("12345678"), std::string::npos) << right.output;
 }
 
+TEST(Qzunzip, ADamagedMemberIsReportedWithItsReasonBesideTheCrcFailure) {
+    test::TempDir dir;
+    const test::Bytes blockType3 = {0x07, 0x00, 0x00};
+    test::ZipEntry damaged = test::Entry("d.txt", test::ToBytes("hello"));
+    damaged.method = 8;
+    damaged.compressed = &blockType3;
+    test::ZipWriter w;
+    w.Add(damaged);
+    test::WriteFile(dir / "bad.zip", w.Build());
+    const RunResult run = Qzunzip("-t bad.zip", dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.output.find("bad CRC: d.txt (computed 00000000, stored 3610a686); data error: invalid deflate "
+                              "block type"),
+              std::string::npos)
+        << run.output;
+}
+
 TEST(Qzunzip, EveryCorpusArchiveListsAndTests) {
     QZ_REQUIRE_CORPUS();
     // Listing reads every archive but the one without an end record; testing
