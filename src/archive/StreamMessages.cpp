@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/services/Exceptions.h"
+#include "platform/services/AsciiText.h"
 
 namespace qz {
 namespace {
@@ -40,12 +41,6 @@ const std::vector<BuiltInTable>& BuiltInTables() {
                                  {SCannotWriteResource, "Cannot write to a resource stream"}})},
     };
     return tables;
-}
-
-std::string UpperAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ bool TUnZipper::UsingOwnNextDiskHandler() const {
 namespace {
 
 // The directory part of a path, up to and including its last '\' or ':'.
-std::string DirectoryPart(const std::string& path) {
+std::string DirectoryWithSeparator(const std::string& path) {
     const size_t split = path.find_last_of("\\/:");
     return split == std::string::npos ? std::string() : path.substr(0, split + 1);
 }
@@ -36,7 +36,7 @@ void TUnZipper::SetZipName(const std::string& value) {
     if (SameTextIgnoreCase(value, zipName_)) return;
     std::string name = value;
     if (!name.empty() && name.back() == '?') {
-        std::string initialDir = DirectoryPart(name.substr(0, name.size() - 1));
+        std::string initialDir = DirectoryWithSeparator(name.substr(0, name.size() - 1));
         if (initialDir.empty() || !DirectoryIsThere(initialDir)) initialDir = "C:\\";
         std::string chosen;
         if (!OnAskZipName || !OnAskZipName(*this, initialDir, chosen))

@@ -4,6 +4,7 @@
 
 #include "archive/UnZipper.h"
 #include "platform/services/CodePage.h"
+#include "platform/services/AsciiText.h"
 
 namespace qz {
 
@@ -15,16 +16,6 @@ std::string ThreeDigits(int number) {
     return text;
 }
 
-// The name with its extension (after the last '.' of the file name part)
-// replaced by newExtension.
-std::string ReplaceExtension(const std::string& name, const std::string& newExtension) {
-    const size_t dot = name.find_last_of('.');
-    const size_t separator = name.find_last_of("\\/:");
-    if (dot == std::string::npos || (separator != std::string::npos && dot < separator))
-        return name + newExtension;
-    return name.substr(0, dot) + newExtension;
-}
-
 }  // namespace
 
 void TUnZipper::OwnNextDiskHandler::operator()(TUnZipper& sender, int nextDisk, std::string& fileName) const {
@@ -34,7 +25,7 @@ void TUnZipper::OwnNextDiskHandler::operator()(TUnZipper& sender, int nextDisk, 
         if (!inserted) fileName.clear();
         sender.SetBusy(true);
     } else {
-        fileName = ReplaceExtension(fileName, "." + ThreeDigits(nextDisk));
+        fileName = ChangeExtension(fileName, "." + ThreeDigits(nextDisk));
     }
 }
 

@@ -1,4 +1,5 @@
 #include "archive/WildMatch.h"
+#include "platform/services/AsciiText.h"
 
 #include <optional>
 #include <string_view>
@@ -103,12 +104,6 @@ int MatchFrom(std::string_view p, std::string_view t) {
         ++ti;
     }
     return ti >= t.size() ? kMatchValid : kMatchEnd;
-}
-
-std::string LowerAscii(std::string s) {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return s;
 }
 
 }  // namespace

@@ -1,29 +1,18 @@
 #include "gui/ParagraphJoin.h"
 
+#include "platform/services/AsciiText.h"
+
 namespace qz {
 namespace {
 
-bool IsBlankOrControl(char c) { return static_cast<unsigned char>(c) <= ' '; }
-
 bool StartsParagraph(const std::string& line) {
     if (line.empty()) return true;
-    const std::string trimmed = TrimBlanks(line);
+    const std::string trimmed = TrimSpaceAndControls(line);
     if (!trimmed.empty() && (trimmed[0] == '-' || trimmed[0] == '*')) return true;
-    std::string head = trimmed.substr(0, 9);
-    for (char& c : head)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return head == "COPYRIGHT";
+    return UpperAscii(trimmed.substr(0, 9)) == "COPYRIGHT";
 }
 
 }  // namespace
-
-std::string TrimBlanks(const std::string& text) {
-    size_t first = 0;
-    size_t last = text.size();
-    while (first < last && IsBlankOrControl(text[first])) ++first;
-    while (last > first && IsBlankOrControl(text[last - 1])) --last;
-    return text.substr(first, last - first);
-}
 
 std::vector<std::string> SplitTextLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -53,7 +42,7 @@ std::vector<std::string> JoinParagraphs(const std::vector<std::string>& lines) {
         } else if (paragraph.empty()) {
             paragraph = line;
         } else {
-            paragraph += " " + TrimBlanks(line);
+            paragraph += " " + TrimSpaceAndControls(line);
         }
     }
     if (!paragraph.empty()) shown.push_back(paragraph);

@@ -16,7 +16,4 @@ std::vector<std::string> SplitTextLines(const std::string& text);
 // trimmed and joined to the paragraph with one blank.
 std::vector<std::string> JoinParagraphs(const std::vector<std::string>& lines);
 
-// Removes leading and trailing blanks and control characters.
-std::string TrimBlanks(const std::string& text);
-
 }  // namespace qz

@@ -3,7 +3,7 @@
 #include "install/FileRoutines.h"
 #include "install/PlacementRules.h"
 #include "install/RunState.h"
-#include "install/TextCase.h"
+#include "platform/services/AsciiText.h"
 #include "platform/services/FileSystem.h"
 #include "setup/SetupDefinition.h"
 #include "setup/TextFormat.h"

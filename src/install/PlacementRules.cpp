@@ -1,7 +1,7 @@
 #include "install/PlacementRules.h"
 
 #include "install/RunMacros.h"
-#include "install/TextCase.h"
+#include "platform/services/AsciiText.h"
 #include "platform/services/CodePage.h"
 #include "setup/SetupDefinition.h"
 

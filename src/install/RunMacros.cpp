@@ -1,7 +1,8 @@
 #include "install/RunMacros.h"
 
-#include "install/TextCase.h"
+#include "platform/services/AsciiText.h"
 #include "setup/SetupDefinition.h"
+#include "platform/services/AsciiText.h"
 
 namespace qz {
 
@@ -29,14 +30,6 @@ std::string ExpandStartDir(const SetupDefinition& definition, const std::string&
     std::string startDir = definition.StartDir;
     if (startDir.size() == 2) startDir += '\\';
     return ReplaceMacro(text, "%STARTDIR%", startDir);
-}
-
-std::string TrimSpaceAndControls(const std::string& text) {
-    size_t first = 0;
-    size_t last = text.size();
-    while (first < last && static_cast<unsigned char>(text[first]) <= ' ') ++first;
-    while (last > first && static_cast<unsigned char>(text[last - 1]) <= ' ') --last;
-    return text.substr(first, last - first);
 }
 
 void ExpandRunMacros(SetupDefinition& definition) {

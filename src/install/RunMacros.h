@@ -19,9 +19,6 @@ std::string ExpandInstallDir(const SetupDefinition& definition, const std::strin
 // a bare drive (exactly two characters, as "C:").
 std::string ExpandStartDir(const SetupDefinition& definition, const std::string& text);
 
-// Removes leading and trailing blanks and control characters.
-std::string TrimSpaceAndControls(const std::string& text);
-
 // At the start of the run: expands the macros of the definition in place
 // (finishing program, its directory and parameters, DirList, the first four
 // fields of each shortcut, the Dir of each file association).

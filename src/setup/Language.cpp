@@ -1,12 +1,8 @@
 #include "setup/Language.h"
 
-namespace qz {
+#include "platform/services/AsciiText.h"
 
-std::string LowerAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
+namespace qz {
 
 bool SetLanguage(TInterfaceLanguage& language, const std::string& code) {
     const std::string lower = LowerAscii(code);

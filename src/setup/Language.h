@@ -46,7 +46,4 @@ std::string StartLanguageCode(const std::vector<std::string>& arguments, const s
 // command line's code, else the locale file's in the current directory, else "en".
 TInterfaceLanguage DetectStartLanguage();
 
-// Lower-cases the letters A to Z only.
-std::string LowerAscii(std::string text);
-
 }  // namespace qz

@@ -4,17 +4,12 @@
 #include "platform/services/FileSystem.h"
 #include "platform/services/IniFile.h"
 #include "setup/SetupDefinition.h"
+#include "platform/services/AsciiText.h"
 
 namespace qz {
 namespace {
 
 constexpr int kMaxExcludeDirs = 20;
-
-std::string UpperAscii(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
-}
 
 bool ReadFlag(const TIniFile& ini, const char* section, const char* key, bool defaultValue) {
     return ini.ReadInteger(section, key, defaultValue ? 1 : 0) != 0;

@@ -5,6 +5,7 @@
 #include "platform/services/Registry.h"
 #include "setup/SetupDefinition.h"
 #include "setup/TextFormat.h"
+#include "platform/services/AsciiText.h"
 
 namespace qz {
 namespace {
@@ -27,12 +28,6 @@ std::string StartDirOf(const std::string& programPath) {
 }
 
 std::string FileNameOf(const std::string& path) { return path.substr(NameStart(path)); }
-
-std::string ChangeExtension(const std::string& path, const std::string& newExtension) {
-    const size_t dot = path.find_last_of('.');
-    if (dot == std::string::npos || dot < NameStart(path)) return path + newExtension;
-    return path.substr(0, dot) + newExtension;
-}
 
 std::string ArchiveNameOf(const std::string& programPath) {
     return ChangeExtension(FileNameOf(programPath), ".dat");

@@ -14,8 +14,6 @@ struct SetupDefinition;
 std::string StartDirOf(const std::string& programPath);
 // The file name part of a Windows path (after the last "\" or ":").
 std::string FileNameOf(const std::string& path);
-// The path with its extension replaced by newExtension (which has its dot).
-std::string ChangeExtension(const std::string& path, const std::string& newExtension);
 
 // The setup program's file name with ".dat" for ".exe": the first volume.
 std::string ArchiveNameOf(const std::string& programPath);

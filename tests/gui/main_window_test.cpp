@@ -7,6 +7,7 @@
 
 #include "TempDir.h"
 #include "platform/ui/Application.h"
+#include "platform/services/AsciiText.h"
 #include "platform/services/FileStream.h"
 #include "platform/services/FileSystem.h"
 #include "platform/services/MachineInfo.h"

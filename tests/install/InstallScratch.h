@@ -7,6 +7,7 @@
 
 #include "ScratchFolder.h"
 #include "InstallTestSupport.h"
+#include "platform/services/AsciiText.h"
 #include "platform/services/FileStream.h"
 #include "install/PlaceFile.h"
 #include "install/RunState.h"
@@ -18,12 +19,6 @@ namespace qz::test {
 constexpr int32_t DosDate(int year, int month, int day) {
     return static_cast<int32_t>((static_cast<uint32_t>(year - 1980) << 25) | (static_cast<uint32_t>(month) << 21) |
                                 (static_cast<uint32_t>(day) << 16) | (12u << 11));
-}
-
-inline std::string UpperAsciiOf(std::string text) {
-    for (char& c : text)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return text;
 }
 
 class InstallScratch {

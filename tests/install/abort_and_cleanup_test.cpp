@@ -64,9 +64,9 @@ TEST_F(UndoTest, NothingPlacedStaysAndNothingReplacedIsLost) {
     PlaceStaged("LIB\\lib.txt", "lib");
     // The uninstall log of the run, the created directories, then the undo.
     ASSERT_EQ(m.Read(m.Install("base.dll")), "second copy");
-    m.d.DirList[m.d.DirCount++] = test::UpperAsciiOf(m.Install("A"));
-    m.d.DirList[m.d.DirCount++] = test::UpperAsciiOf(m.Install("A\\B"));
-    m.d.DirList[m.d.DirCount++] = test::UpperAsciiOf(m.Install("A\\B\\C"));
+    m.d.DirList[m.d.DirCount++] = UpperAscii(m.Install("A"));
+    m.d.DirList[m.d.DirCount++] = UpperAscii(m.Install("A\\B"));
+    m.d.DirList[m.d.DirCount++] = UpperAscii(m.Install("A\\B\\C"));
     UndoInstallation(m.d, run);
 
     EXPECT_EQ(m.Read(m.Install("base.dll")), "base product");
@@ -87,7 +87,7 @@ TEST_F(UndoTest, NothingPlacedStaysAndNothingReplacedIsLost) {
 TEST_F(UndoTest, FourPassesRemoveFourLevelsInTheWorstOrder) {
     for (const char* dir : {"P", "P\\Q", "P\\Q\\R", "P\\Q\\R\\S", "P\\Q\\R\\S\\T"}) {
         EnsureDirectory(m.Install(dir));
-        m.d.DirList[m.d.DirCount++] = test::UpperAsciiOf(m.Install(dir));  // parents first
+        m.d.DirList[m.d.DirCount++] = UpperAscii(m.Install(dir));  // parents first
     }
     UndoInstallation(m.d, run);
     EXPECT_FALSE(DirectoryIsThere(m.Install("P\\Q")));

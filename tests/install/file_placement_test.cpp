@@ -30,7 +30,7 @@ TEST_F(FilePlacementTest, NewFileGoesToTheDestinationAndIntoTheLog) {
     EXPECT_EQ(run.PlacedFiles, Lines{m.Install("A\\B\\new.txt")});
     // Only the directory of the file is recorded, in upper case, once.
     ASSERT_EQ(m.d.DirCount, 1);
-    EXPECT_EQ(m.d.DirList[0], test::UpperAsciiOf(m.Install("A\\B")));
+    EXPECT_EQ(m.d.DirList[0], UpperAscii(m.Install("A\\B")));
     m.Make(m.Staged("A\\B\\two.txt"), "2");
     m.Make(m.Staged("top.txt"), "top");
     PlaceFile(m.Placement(run), "A\\B\\two.txt");

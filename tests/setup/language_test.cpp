@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "TestText.h"
+#include "platform/services/AsciiText.h"
 
 namespace qz {
 namespace {

@@ -1,14 +1,10 @@
 #include "platform/ui/TextHelpers.h"
+#include "platform/services/AsciiText.h"
 
 #include <cctype>
 
 namespace qz {
 namespace {
-
-std::string LowerAscii(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 // Line breaks as one LF each, so that every way of writing them compares equal.
 std::string NormalizeBreaks(const std::string& text) {
