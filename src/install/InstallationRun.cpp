@@ -37,6 +37,10 @@ void TInstallationRun::ConfigureUnZipper() {
     UnZipper1.OnStartUnZipInfo = [this](TUnZipper& s, int n, int64_t b, bool& stop) {
         CheckMemberNames(s, n, b, stop);
     };
+    // What decoding found in a damaged member goes with its failed check.
+    UnZipper1.OnMemberOutcome = [this](TUnZipper&, int, TMemberOutcome outcome, const std::string& reason) {
+        decodeProblem_ = outcome == TMemberOutcome::moGood ? std::string() : OutcomeName(outcome) + (" (" + reason + ")");
+    };
     UnZipper1.OnBadCRC = [this](TUnZipper&, uint32_t, uint32_t, int i) { RejectMember(i, "its data failed the check"); };
     UnZipper1.OnBadPassword = [this](TUnZipper&, int i, std::string&) { RejectMember(i, "its password check failed"); };
     UnZipper1.OnSkippingFile = [this](TUnZipper&, TSkipReason, const std::string&, int i) {
@@ -122,8 +126,10 @@ void TInstallationRun::CheckMemberNames(TUnZipper& Sender, int, int64_t, bool&) 
 }
 
 void TInstallationRun::RejectMember(int FileIndex, const std::string& reason) {
-    throw EArchiveRejected("Archive member " + std::to_string(FileIndex) + " of " + UnZipper1.ZipName() +
-                           " is not installed: " + reason + ".");
+    std::string message =
+        "Archive member " + std::to_string(FileIndex) + " of " + UnZipper1.ZipName() + " is not installed: " + reason + ".";
+    if (!decodeProblem_.empty()) message += " Decoding reported " + decodeProblem_ + ".";
+    throw EArchiveRejected(message);
 }
 
 void TInstallationRun::UnZipper1EndUnZip(TUnZipper& Sender, int FileIndex, const std::string&) {

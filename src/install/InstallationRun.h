@@ -70,6 +70,9 @@ private:
     int currentVolume_ = 0;
     int progressMax_ = 0;
     int progressPosition_ = 0;
+    // What decoding found wrong with the member just decoded (outcome and
+    // reason); empty when it decoded cleanly.
+    std::string decodeProblem_;
     TRunOutcome outcome_;
 };
 

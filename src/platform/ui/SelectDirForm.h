@@ -1,7 +1,8 @@
 // The directory selection dialog as a form of our own: the directory name,
 // the directories and files of the current directory, the drives, and the
-// texts of platform rows 1 to 8. A directory that does not exist may be typed
-// when the options allow it; with sdPrompt it is accepted only after the
+// replaceable texts of the directory dialog (DirCreateQuestion to
+// NetworkButton). A directory that does not exist may be typed when the
+// options allow it; with sdPrompt it is accepted only after the
 // Yes/No question, with sdPerformCreate it is then created.
 #pragma once
 #include "platform/ui/Forms.h"

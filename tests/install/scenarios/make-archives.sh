@@ -6,6 +6,7 @@
 #   badpassword.dat    a member after two good ones encrypted with another password
 #   badcrc.dat         its first member's data damaged (stored, encrypted)
 #   badcrc-plain.dat   the same without encryption
+#   baddeflate.dat     its first member's deflate stream damaged (not encrypted)
 #   dotdot.dat, drive.dat, rooted.dat, control.dat
 #                      a member whose name climbs out, names a drive, begins
 #                      at the root, or holds a control character
@@ -52,6 +53,10 @@ zipq -0 -P "$QZ_ARCHIVE_PASSWORD" "$out/badcrc.dat" readme_en.txt zz_last.txt
 damage "$out/badcrc.dat" $((30 + ${#members[0]} + 12 + 3))
 zipq -0 "$out/badcrc-plain.dat" readme_en.txt zz_last.txt
 damage "$out/badcrc-plain.dat" $((30 + ${#members[0]} + 3))
+file notes.txt 202403011200 "$(printf 'notes on the add-on, line %s\n' $(seq 40))"
+name=notes.txt
+zipq -9 "$out/baddeflate.dat" "$name" zz_last.txt
+damage "$out/baddeflate.dat" $((30 + ${#name}))  # the first byte of its deflate data
 
 # Names that Info-ZIP would not store are made by patching a marker name in
 # place (the same length in the local and the central header).

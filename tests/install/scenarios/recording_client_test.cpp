@@ -133,6 +133,7 @@ TEST_P(RecordedAbort, UndoesTheRunAndRecordsItsReason) {
 INSTANTIATE_TEST_SUITE_P(
     DamagedArchives, RecordedAbort,
     testing::Values(AbortCase{"badcrc-plain.dat", "is not installed: its data failed the check."},
+                    AbortCase{"baddeflate.dat", "its data failed the check. Decoding reported data error ("},
                     AbortCase{"badcrc.dat", "Archive member 0 of C:\\setup\\qzsetup.dat is not installed: "},
                     AbortCase{"badpassword.dat", "is not installed: its password check failed."},
                     AbortCase{"dotdot.dat", "is not installed: its name leaves the destination directory."},
