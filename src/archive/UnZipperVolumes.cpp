@@ -16,6 +16,14 @@ std::string ThreeDigits(int number) {
     return text;
 }
 
+// The extension of volume number: ".002", ".003", ... (formatted in one step:
+// a concatenation here draws a false -Wrestrict from GCC's optimiser).
+std::string VolumeExtension(int number) {
+    char text[16];
+    std::snprintf(text, sizeof text, ".%3.3d", number);
+    return text;
+}
+
 }  // namespace
 
 void TUnZipper::OwnNextDiskHandler::operator()(TUnZipper& sender, int nextDisk, std::string& fileName) const {
@@ -25,7 +33,7 @@ void TUnZipper::OwnNextDiskHandler::operator()(TUnZipper& sender, int nextDisk, 
         if (!inserted) fileName.clear();
         sender.SetBusy(true);
     } else {
-        fileName = ChangeExtension(fileName, "." + ThreeDigits(nextDisk));
+        fileName = ChangeExtension(fileName, VolumeExtension(nextDisk));
     }
 }
 
