@@ -15,6 +15,13 @@ std::string ThreeDigits(int number) {
     return text;
 }
 
+// The extension of volume number: ".002", ".003", ...
+std::string VolumeExtension(int number) {
+    char text[16];
+    std::snprintf(text, sizeof text, ".%3.3d", number);
+    return text;
+}
+
 // The name with its extension (after the last '.' of the file name part)
 // replaced by newExtension.
 std::string ReplaceExtension(const std::string& name, const std::string& newExtension) {
@@ -34,7 +41,7 @@ void TUnZipper::OwnNextDiskHandler::operator()(TUnZipper& sender, int nextDisk, 
         if (!inserted) fileName.clear();
         sender.SetBusy(true);
     } else {
-        fileName = ReplaceExtension(fileName, "." + ThreeDigits(nextDisk));
+        fileName = ReplaceExtension(fileName, VolumeExtension(nextDisk));
     }
 }
 
