@@ -126,7 +126,7 @@ bool TUnZipper::OutputDirectoryFor(std::string& directory) {
     rest.erase(0, firstName == std::string::npos ? rest.size() : firstName);
     if (ClimbsOut(rest)) return false;
     directory = base + rest;
-    if (!testOnly_ && !directory.empty() && !DirectoryIsThere(directory)) EnsureDirectory(directory);
+    if (!testOnly_ && !directory.empty()) EnsureDirectory(directory);
     return true;
 }
 

@@ -1,10 +1,15 @@
 // Files and directories of FileSystem.h on the host, below the machine root.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
+#include <vector>
 
 #include "platform/services/FileSystem.h"
+#include "platform/services/native/AnsiText.h"
 #include "platform/services/native/DosDateTime.h"
 #include "platform/services/native/PathMapping.h"
 
@@ -25,6 +30,47 @@ char DriveLetterOf(const std::string& root) {
     return letter >= 'A' && letter <= 'Z' ? letter : 0;
 }
 
+// Makes path and the missing folders above it, one prefix of the path at a
+// time from the top, as written.
+void MakeEachLevel(const std::string& path) {
+    const size_t last = path.find_last_of("\\/", path.find_last_not_of("\\/"));
+    if (last != std::string::npos && last > 0 && path.substr(0, last).back() != ':') {
+        EnsureDirectory(path.substr(0, last));
+    }
+    mkdir(native::HostPathOf(path).c_str(), 0777);
+}
+
+// Makes the folders names (ANSI), each in the one before, below the existing
+// host folder. Each is made and entered through the handle of its parent, so
+// that the cost of a level does not grow with the depth it lies at.
+void MakeBelow(const std::string& host, const std::vector<std::string>& names) {
+    int parent = open(host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    for (size_t i = 0; i < names.size() && parent >= 0; ++i) {
+        const std::string name = native::AnsiToUtf8(names[i]);
+        if (mkdirat(parent, name.c_str(), 0777) != 0 && errno != EEXIST) break;
+        if (i + 1 == names.size()) break;
+        const int made = openat(parent, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+        close(parent);
+        parent = made;
+    }
+    if (parent >= 0) close(parent);
+}
+
+// The names path gives (ANSI), leaving out its drive; false when one of them
+// is "." or "..".
+bool PlainNamesOf(const std::string& path, size_t& count) {
+    count = 0;
+    size_t at = path.size() >= 2 && path[1] == ':' ? 2 : 0;
+    while (at < path.size()) {
+        const size_t end = std::min(path.find_first_of("\\/", at), path.size());
+        const std::string name = path.substr(at, end - at);
+        if (name == "." || name == "..") return false;
+        if (!name.empty()) ++count;
+        at = end + 1;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool FileIsThere(const std::string& path) {
@@ -37,14 +83,24 @@ bool DirectoryIsThere(const std::string& path) {
     return StatOf(path, info) && S_ISDIR(info.st_mode);
 }
 
+// The folders path names are made from the top down, each name as written,
+// below the deepest one that exists. That one is found once, and each folder
+// made is the parent of the next: a deep path costs one lookup and one mkdir
+// per missing level, not a resolution of the whole path per level.
 bool EnsureDirectory(const std::string& path) {
     if (path.empty()) return false;
     if (DirectoryIsThere(path)) return true;
-    const size_t last = path.find_last_of("\\/", path.find_last_not_of("\\/"));
-    if (last != std::string::npos && last > 0 && path.substr(0, last).back() != ':') {
-        EnsureDirectory(path.substr(0, last));
+    std::string host;
+    std::vector<std::string> missing;
+    native::SplitAtExisting(path, host, missing);
+    size_t given = 0;
+    if (!PlainNamesOf(path, given) || missing.size() > given) {
+        // "." and "..", or a current directory that is gone: each prefix of
+        // the path as written is made on its own.
+        MakeEachLevel(path);
+    } else {
+        MakeBelow(host, missing);
     }
-    mkdir(native::HostPathOf(path).c_str(), 0777);
     return DirectoryIsThere(path);
 }
 

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -52,20 +54,6 @@ std::vector<std::string> SplitComponents(const std::string& path, size_t start) 
     return parts;
 }
 
-// The entry of folder that is name (ANSI) in some letter case, found without
-// regard to case only when the name as written is known to be missing; the
-// name as given (in UTF-8) when there is none.
-std::string ResolveMissingName(const std::string& folder, const std::string& name) {
-    bool searched = false;
-    return FindEntryIgnoringCase(folder, name, searched).value_or(AnsiToUtf8(name));
-}
-
-std::string ResolveName(const std::string& folder, const std::string& name) {
-    const std::string exact = AnsiToUtf8(name);
-    if (Exists(JoinHost(folder, exact))) return exact;
-    return ResolveMissingName(folder, name);
-}
-
 std::string HostCurrentDirectory() {
     char buffer[PATH_MAX];
     return getcwd(buffer, sizeof buffer) != nullptr ? std::string(buffer) : std::string("/");
@@ -95,10 +83,88 @@ std::string JoinAsWritten(const std::string& folder, const std::vector<std::stri
     return host;
 }
 
+// The names of a path (ANSI) in UTF-8, each after a "/", with where each
+// begins: names i..k-1 are text.substr(begins[i], begins[k] - begins[i]).
+struct ExactNames {
+    std::string text;
+    std::vector<size_t> begins;
+
+    explicit ExactNames(const std::vector<std::string>& parts) {
+        for (const std::string& part : parts) {
+            begins.push_back(text.size());
+            text += '/';
+            text += AnsiToUtf8(part);
+        }
+        begins.push_back(text.size());
+    }
+
+    // host joined with names from..to-1 as written.
+    std::string Below(const std::string& host, size_t from, size_t to) const {
+        if (from == to) return host;
+        const size_t skip = !host.empty() && host.back() == '/' ? 1 : 0;
+        return host + text.substr(begins[from] + skip, begins[to] - begins[from] - skip);
+    }
+};
+
+// How many names from first on exist below host as written: the most count
+// for which host/names[first..first+count) can be lstat()ed. A path that
+// exists has every prefix existing, so the count is found by stepping up from
+// the deepest name in doubling steps and then halving: a few lookups however
+// deep the path, and two when all but the last name exist.
+size_t ExistingAsWritten(const std::string& host, const ExactNames& names, size_t first) {
+    const size_t total = names.begins.size() - 1 - first;
+    auto exists = [&](size_t count) {
+        struct stat info {};
+        return lstat(names.Below(host, first, first + count).c_str(), &info) == 0;
+    };
+    size_t missing = total + 1;  // a count known not to exist (total + 1: none yet)
+    size_t known = 0;            // a count known to exist
+    for (size_t step = 1; missing > 1; step *= 2) {
+        const size_t next = missing > step ? missing - step : 0;
+        if (next == 0 || exists(next)) {
+            known = next;
+            break;
+        }
+        missing = next;
+    }
+    while (missing - known > 1) {
+        const size_t middle = known + (missing - known) / 2;
+        if (exists(middle)) {
+            known = middle;
+        } else {
+            missing = middle;
+        }
+    }
+    return known;
+}
+
+// How many of parts (ANSI names) below folder exist, each found as written
+// or else without regard to case; host receives the host path of those. The
+// names after the first missing one are missing too: they are not looked up.
+size_t ResolveExisting(const std::string& folder, const std::vector<std::string>& parts, std::string& host) {
+    const ExactNames names(parts);
+    host = folder;
+    size_t done = 0;
+    while (done < parts.size()) {
+        const size_t exact = ExistingAsWritten(host, names, done);
+        host = names.Below(host, done, done + exact);
+        done += exact;
+        if (done == parts.size()) break;
+        // The next name is missing as written: an entry in another letter case, or nothing.
+        bool searched = false;
+        const auto entry = FindEntryIgnoringCase(host, parts[done], searched);
+        if (!entry) break;
+        host = JoinHost(host, *entry);
+        ++done;
+    }
+    return done;
+}
+
 // The host path of parts (ANSI names) below folder, each resolved without
 // regard to case. Most paths exist as written, or all but their last name do
-// (a file about to be made): those take one or two lookups instead of one
-// per name. When the path exists as written, found receives its lstat() status.
+// (a file about to be made): those take one or two lookups. Below a name that
+// is missing in every letter case, the names are taken as written. When the
+// path exists as written, found receives its lstat() status.
 std::string ResolveComponents(const std::string& folder, const std::vector<std::string>& parts,
                               std::optional<struct stat>& found) {
     if (parts.empty()) return folder;
@@ -114,8 +180,9 @@ std::string ResolveComponents(const std::string& folder, const std::vector<std::
         const auto entry = FindEntryIgnoringCase(exactParent, parts.back(), searched);
         if (searched) return JoinHost(exactParent, entry.value_or(AnsiToUtf8(parts.back())));
     }
-    std::string host = folder;
-    for (const std::string& part : parts) host = JoinHost(host, ResolveName(host, part));
+    std::string host;
+    const size_t resolved = ResolveExisting(folder, parts, host);
+    for (size_t i = resolved; i < parts.size(); ++i) host = JoinHost(host, AnsiToUtf8(parts[i]));
     return host;
 }
 
@@ -183,6 +250,13 @@ std::string Resolve(const std::string& windowsPath, std::optional<struct stat>& 
 }
 
 }  // namespace
+
+void SplitAtExisting(const std::string& windowsPath, std::string& existingHost, std::vector<std::string>& missing) {
+    DrivePath path = Locate(windowsPath);
+    const size_t found = ResolveExisting(path.driveFolder, path.parts, existingHost);
+    missing.assign(std::make_move_iterator(path.parts.begin() + static_cast<std::ptrdiff_t>(found)),
+                   std::make_move_iterator(path.parts.end()));
+}
 
 std::string HostPathAsWritten(const std::string& windowsPath) {
     const DrivePath path = Locate(windowsPath);

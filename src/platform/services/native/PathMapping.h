@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <vector>
 
 namespace qz::native {
 
@@ -29,6 +30,13 @@ std::string HostPathAsWritten(const std::string& windowsPath);
 // link, as stat() does), in one lookup when the path exists as written; false
 // when nothing is there.
 bool StatHostPath(const std::string& windowsPath, std::string& hostPath, struct stat& info);
+
+// Splits a Windows path where it stops existing: existingHost receives the
+// host path of its deepest folder that exists (each name resolved as
+// HostPathOf does), missing the names below it (ANSI), none of which exists in
+// any letter case. Takes a few lookups however deep the path, so that making
+// a deep folder goes down once instead of resolving every level again.
+void SplitAtExisting(const std::string& windowsPath, std::string& existingHost, std::vector<std::string>& missing);
 
 // Windows path (ANSI) of the current directory.
 std::string CurrentWindowsDirectory();
