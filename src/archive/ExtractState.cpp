@@ -110,7 +110,7 @@ void TExtractState::FlushOutput() {
     if (TargetStream != nullptr) {
         const int32_t written = TargetStream->Write(OutputBlock, n);
         if (written != n)
-            throw EStreamError("Cannot write the extracted file: " + std::to_string(written) + " of " +
+            throw EWriteError("Cannot write the extracted file: " + std::to_string(written) + " of " +
                                std::to_string(n) + " bytes written (disk full?)");
     }
     uint32_t& crc = Host.RunningCrc();

@@ -88,6 +88,8 @@ public:
     // end of the archive file, cancellation, a member longer than its size,
     // output that cannot be written) leave it as before.
     TDecodeResult ExpandMember();
+    // Whether ExpandMember decodes the method: 0, 1, 2-5, 6 and 8.
+    static bool KnowsMethod(uint16_t method) { return method <= 6 || method == 8; }
 
     // --- password check and decryption -----------------------------------
     void InitCipherKeys(const std::string& password);

@@ -22,10 +22,25 @@ namespace qz {
 
 enum class TUZOverwriteMode { Prompt, Always, Never };
 enum class TIncompleteZipMode { izAssumeMulti, izAssumeBad };
+// srFileOpenError: the output file (or its folder) cannot be created, or it
+// could not take all of its bytes.
 // srUnsafeName: the stored directory climbs out of the destination ("..").
 // srUnknownSize: a member found only by scanning local headers whose sizes and
 // CRC follow its data (a data descriptor): what to read is not known.
-enum class TSkipReason { srBadPassword, srNoOverwrite, srFileOpenError, srUnsafeName, srUnknownSize };
+// srUnsupportedMethod: a compression method (or encryption) the reader does
+// not decode; nothing is written.
+// srDataError: the member's data cannot be read (its local header is missing
+// or cut off, the archive ends inside it) or decodes to another size than its
+// record says; its output is removed.
+enum class TSkipReason {
+    srBadPassword,
+    srNoOverwrite,
+    srFileOpenError,
+    srUnsafeName,
+    srUnknownSize,
+    srUnsupportedMethod,
+    srDataError,
+};
 enum class TVolumeMode { vmNone, vmRemovableDisks, vmNumberedFiles };
 
 class TUnZipper : private TExtractHost {
@@ -49,10 +64,11 @@ public:
     using TGetNextDisk = std::function<void(TUnZipper& Sender, int NextDisk, std::string& FName)>;
     // After a member was decoded, before its CRC is compared: what decoding
     // came to (see TMemberOutcome) and, unless moGood, a short English text
-    // saying what was found. A member whose local header is cut off or lacks
-    // its signature is a data error. The CRC comparison still decides whether
-    // the member counts, as before: a damaged member normally also fails it
-    // (OnBadCRC, or OnBadPassword for an encrypted one).
+    // saying what was found. Also before a member is skipped because its
+    // local header is missing or cut off (a data error, srDataError) or its
+    // method is unknown (srUnsupportedMethod). A damaged member normally also
+    // fails its CRC (OnBadCRC, or OnBadPassword for an encrypted one); one
+    // that passes it but has not its record's size is skipped (srDataError).
     using TMemberOutcomeEvent =
         std::function<void(TUnZipper& Sender, int FileIndex, TMemberOutcome Outcome, const std::string& Reason)>;
 
@@ -168,6 +184,10 @@ public:
     void SetTestOnly(bool value) { testOnly_ = value; }
     virtual TVolumeMode VolumeMode() const { return volumeMode_; }
     virtual void SetVolumeMode(TVolumeMode value) { volumeMode_ = value; }
+    // While OnSkippingFile runs: what was found, in English, beyond the
+    // reason (the system's error for an output file, the damage found in the
+    // data); empty when the reason says it all.
+    const std::string& SkipDetail() const { return skipDetail_; }
 
     // Extracts the selected members of ZipName into DestDir; gives the number
     // of members extracted (see the count rules of the run).
@@ -258,16 +278,29 @@ private:
     // Extracts member index of the view; false when it does not count.
     bool ExtractMember(int index, bool& retry);
     bool OutputDirectoryFor(std::string& directory);
+    // Creates the output directory (and its parents); false with the reason
+    // in skipDetail_ when it cannot be made.
+    bool MakeOutputDirectory(const std::string& directory);
+    bool ExtractFolderEntry(int index, const std::string& directory);
     bool PassesPasswordCheck(int index);
     bool MayWrite(int index, std::string& path);
     // The local header of the member at the archive's position, with the
     // archive then at the member's data; a data error when it is cut off or
     // lacks its signature.
     TDecodeResult SkipLocalHeader();
-    TDecodeResult WriteMember(const std::string& path);
+    // Creates the output file; false with the system's reason in skipDetail_.
+    bool OpenOutput(const std::string& path, std::unique_ptr<TLFNFileStream>& output);
+    // Decodes the member into output (nullptr: test only) and closes it.
+    TDecodeResult WriteMember(std::unique_ptr<TLFNFileStream> output, const std::string& path);
+    bool DecodeAndCheck(int index, const std::string& path, bool& retry);
     void FinishOutputFile(const std::string& path);
     bool CheckCrc(int index, const std::string& path, bool& retry);
+    // After a good CRC: a member whose output is not its stored size fails.
+    bool CheckSize(int index, const std::string& path, const TDecodeResult& decoded);
+    void RemoveOutput(const std::string& path);
     void Skipping(TSkipReason reason, int index);
+    // Skipping with detail; false, the member does not count.
+    bool Skip(TSkipReason reason, int index, const std::string& detail);
 
     std::string zipName_;
     std::string destDir_;
@@ -304,6 +337,7 @@ private:
     int64_t totalBytes_ = 0;
     int64_t totalDone_ = 0;
     std::unique_ptr<TExtractState> state_;  // during UnZip
+    std::string skipDetail_;  // see SkipDetail
 };
 
 }  // namespace qz

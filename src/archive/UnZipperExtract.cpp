@@ -29,6 +29,9 @@ bool ClimbsOut(const std::string& relative) {
     return false;
 }
 
+constexpr const char* kLongerThanSize = "the data is longer than the member's uncompressed size";
+constexpr const char* kArchiveEndsInData = "the archive ends inside the member's data";
+
 }  // namespace
 
 int TUnZipper::UnZip() {
@@ -107,6 +110,13 @@ void TUnZipper::Skipping(TSkipReason reason, int index) {
     if (OnSkippingFile) OnSkippingFile(*this, reason, member_.FullName(), index);
 }
 
+bool TUnZipper::Skip(TSkipReason reason, int index, const std::string& detail) {
+    skipDetail_ = detail;
+    Skipping(reason, index);
+    skipDetail_.clear();
+    return false;
+}
+
 // The output directory of the member (empty, or ending in a backslash). Stored
 // directories are recreated below DestDir when RecreateDirs is set; absolute
 // ones and drive letters are taken as relative to it (to the current directory
@@ -126,7 +136,20 @@ bool TUnZipper::OutputDirectoryFor(std::string& directory) {
     rest.erase(0, firstName == std::string::npos ? rest.size() : firstName);
     if (ClimbsOut(rest)) return false;
     directory = base + rest;
-    if (!testOnly_ && !directory.empty()) EnsureDirectory(directory);
+    return true;
+}
+
+bool TUnZipper::MakeOutputDirectory(const std::string& directory) {
+    if (testOnly_ || directory.empty() || DirectoryIsThere(directory) || EnsureDirectory(directory)) return true;
+    skipDetail_ = "the folder \"" + directory + "\" cannot be created";
+    return false;
+}
+
+bool TUnZipper::ExtractFolderEntry(int index, const std::string& directory) {
+    if (!recreateDirs_) return true;
+    if (!MakeOutputDirectory(directory)) return Skip(TSkipReason::srFileOpenError, index, skipDetail_);
+    bool skip = false;
+    if (OnStartUnZip) OnStartUnZip(*this, index, directory, skip);
     return true;
 }
 
@@ -157,24 +180,32 @@ bool TUnZipper::MayWrite(int index, std::string& path) {
     return overwrite;
 }
 
-// Decodes the member into a new file at path; gives what decoding came to. An
-// exception other than the size check leaves after the file is closed, with
-// what was written so far.
-TDecodeResult TUnZipper::WriteMember(const std::string& path) {
-    auto output = testOnly_ ? nullptr : std::make_unique<TLFNFileStream>(path, fmCreate);
+bool TUnZipper::OpenOutput(const std::string& path, std::unique_ptr<TLFNFileStream>& output) {
+    try {
+        output = std::make_unique<TLFNFileStream>(path, fmCreate);
+        return true;
+    } catch (const EStreamError& e) {
+        skipDetail_ = e.Message();
+        return false;
+    }
+}
+
+// Decodes the member into output; gives what decoding came to. The archive
+// ending inside the member's data is a truncated member, not the end of the
+// run. Other exceptions (a full disk, cancellation) leave after output is closed.
+TDecodeResult TUnZipper::WriteMember(std::unique_ptr<TLFNFileStream> output, const std::string& path) {
     state_->StartMember(archive_.get(), output.get());
     TDecodeResult result;
     try {
         result = state_->ExpandMember();
-        if (result.Outcome == TMemberOutcome::moUnsupportedMethod)
-            ShowMessage("Unknown Compression Method", "Zip Error");
     } catch (const EBiggerThanUncompressed&) {
-        // The block that would pass the size was not written; the CRC decides.
-        result = DataError("the data is longer than the member's uncompressed size");
+        // The block that would pass the size was not written.
+        result = DataError(kLongerThanSize);
+    } catch (const EFatalUnzipError&) {
+        result = Truncated(kArchiveEndsInData);
     }
     if (output && !output->WriteToFile())
-        throw EStreamError("Cannot write the extracted file \"" + path + "\" (disk full?)");
-    output.reset();
+        throw EWriteError("Cannot write the extracted file \"" + path + "\" (disk full?)");
     return result;
 }
 
@@ -182,7 +213,7 @@ TDecodeResult TUnZipper::SkipLocalHeader() {
     uint8_t local[kLocalHeaderSize] = {};
     const int32_t got = archive_->Read(local, kLocalHeaderSize);
     archive_->Seek(GetLE16(local + 26) + GetLE16(local + 28), soFromCurrent);
-    if (got != kLocalHeaderSize) return DataError("the member's local header is cut off by the archive's end");
+    if (got != kLocalHeaderSize) return Truncated("the member's local header lies past the archive's end");
     if (GetLE32(local) != kLocalHeaderSignature)
         return DataError("the member's local header does not begin with its signature");
     return DecodeGood;
@@ -209,12 +240,17 @@ void TUnZipper::FinishOutputFile(const std::string& path) {
     if (retainAttributes_) (void)SetFileAttributesOf(path, member_.ExternalAttributes);
 }
 
+// A failed member's output does not stay behind, also when its stored
+// attributes made it read-only.
+void TUnZipper::RemoveOutput(const std::string& path) {
+    if (testOnly_ || DeleteFileAt(path)) return;
+    (void)SetFileAttributesOf(path, faArchive);
+    (void)DeleteFileAt(path);
+}
+
 bool TUnZipper::CheckCrc(int index, const std::string& path, bool& retry) {
     const uint32_t computed = ~runningCrc_;
-    if (computed == member_.CRC32) {
-        if (OnEndUnZip) OnEndUnZip(*this, index, path);
-        return true;
-    }
+    if (computed == member_.CRC32) return true;
     if (member_.Encrypted()) {
         std::string newPassword = password_;
         if (OnBadPassword) OnBadPassword(*this, index, newPassword);
@@ -227,52 +263,86 @@ bool TUnZipper::CheckCrc(int index, const std::string& path, bool& retry) {
     } else if (OnBadCRC) {
         OnBadCRC(*this, computed, member_.CRC32, index);
     }
-    // A bad file does not stay behind, also when its stored attributes made it read-only.
-    if (!testOnly_ && !DeleteFileAt(path)) {
-        (void)SetFileAttributesOf(path, faArchive);
-        (void)DeleteFileAt(path);
-    }
+    RemoveOutput(path);
     return false;
+}
+
+// A CRC of the data is no proof of its length: output longer or shorter than
+// the member's record says fails the member whatever its CRC.
+bool TUnZipper::CheckSize(int index, const std::string& path, const TDecodeResult& decoded) {
+    const int64_t written = state_->BytesOut;
+    std::string detail;
+    if (written != member_.UncompressedSize)
+        detail = "the data decodes to " + std::to_string(written) + " bytes, its record says " +
+                 std::to_string(member_.UncompressedSize);
+    else if (decoded.Reason == kLongerThanSize)
+        detail = decoded.Reason;
+    if (detail.empty()) return true;
+    RemoveOutput(path);
+    return Skip(TSkipReason::srDataError, index, detail);
+}
+
+// Creates the output file, decodes the member into it and checks the result.
+// Whatever fails, no partial output stays behind.
+bool TUnZipper::DecodeAndCheck(int index, const std::string& path, bool& retry) {
+    std::unique_ptr<TLFNFileStream> output;
+    if (!testOnly_ && !OpenOutput(path, output)) return Skip(TSkipReason::srFileOpenError, index, skipDetail_);
+    TDecodeResult decoded;
+    try {
+        decoded = WriteMember(std::move(output), path);
+    } catch (const EWriteError& e) {
+        RemoveOutput(path);
+        return Skip(TSkipReason::srFileOpenError, index, e.Message());
+    } catch (...) {
+        RemoveOutput(path);
+        throw;
+    }
+    FinishOutputFile(path);
+    ReportOutcome(index, decoded);
+    if (decoded.Reason == kArchiveEndsInData) {
+        RemoveOutput(path);
+        return Skip(TSkipReason::srDataError, index, decoded.Reason);
+    }
+    if (!CheckCrc(index, path, retry) || !CheckSize(index, path, decoded)) return false;
+    if (OnEndUnZip) OnEndUnZip(*this, index, path);
+    return true;
 }
 
 bool TUnZipper::ExtractMember(int index, bool& retry) {
     retry = false;
     member_.Assign(ViewItem(index));
-    TDecodeResult header;
-    if (!member_.FileName().empty()) {
-        if (IsMultiVolume() && member_.DiskNumberStart != currentDisk_) OpenVolume(member_.DiskNumberStart + 1);
-        archive_->Seek(static_cast<int32_t>(member_.LocalHeaderOffset), soFromBeginning);
-        header = SkipLocalHeader();
-    }
     std::string directory;
-    if (!OutputDirectoryFor(directory) || IsParentReference(member_.FileName())) {
-        Skipping(TSkipReason::srUnsafeName, index);
-        return false;
-    }
-    if (member_.FileName().empty()) {
-        bool skip = false;
-        if (recreateDirs_ && OnStartUnZip) OnStartUnZip(*this, index, directory, skip);
-        return true;
-    }
+    if (!OutputDirectoryFor(directory) || IsParentReference(member_.FileName()))
+        return Skip(TSkipReason::srUnsafeName, index, "");
+    if (member_.FileName().empty()) return ExtractFolderEntry(index, directory);
     if (scannedLocalHeaders_ && member_.CentralRecordOffset == 0 && member_.HasDataDescriptor()) {
         // Found by the scan and not completed by a central record: its local
         // header holds zero sizes and CRC, which would pass an empty file.
-        Skipping(TSkipReason::srUnknownSize, index);
-        return false;
+        return Skip(TSkipReason::srUnknownSize, index, "");
     }
-    std::string path = directory + member_.FileName();
+    if (!TExtractState::KnowsMethod(member_.CompressionMethod)) {
+        ReportOutcome(index, {TMemberOutcome::moUnsupportedMethod, ""});
+        ShowMessage("Unknown Compression Method", "Zip Error");
+        return Skip(TSkipReason::srUnsupportedMethod, index,
+                    "compression method " + std::to_string(member_.CompressionMethod) + " is not supported");
+    }
+    if (IsMultiVolume() && member_.DiskNumberStart != currentDisk_) OpenVolume(member_.DiskNumberStart + 1);
+    archive_->Seek(static_cast<int32_t>(member_.LocalHeaderOffset), soFromBeginning);
+    const TDecodeResult header = SkipLocalHeader();
+    if (!header.Good()) {
+        ReportOutcome(index, header);
+        return Skip(TSkipReason::srDataError, index, header.Reason);
+    }
+    const std::string path = directory + member_.FileName();
     if (member_.Encrypted() && !PassesPasswordCheck(index)) return false;
-    if (!MayWrite(index, path)) return false;
+    std::string target = path;
+    if (!MayWrite(index, target)) return false;
+    if (!MakeOutputDirectory(directory)) return Skip(TSkipReason::srFileOpenError, index, skipDetail_);
     runningCrc_ = 0xFFFFFFFFu;
     bool skip = false;
-    if (OnStartUnZip) OnStartUnZip(*this, index, path, skip);
+    if (OnStartUnZip) OnStartUnZip(*this, index, target, skip);
     if (skip) return true;
-    const TDecodeResult decoded = WriteMember(path);
-    FinishOutputFile(path);
-    // A damaged local header leaves the data where the header says: decoded
-    // as before, but the member is damaged whatever the decoder found.
-    ReportOutcome(index, header.Good() ? decoded : header);
-    return CheckCrc(index, path, retry);
+    return DecodeAndCheck(index, target, retry);
 }
 
 }  // namespace qz

@@ -93,7 +93,7 @@ TEST(CorpusExtraction, EveryMemberExtractsToItsSizeAndCrc) {
     }
 }
 
-TEST(CorpusExtraction, AFileAndADirectoryOfTheSameNameEndTheRunWithTheCreationError) {
+TEST(CorpusExtraction, AFileAndADirectoryOfTheSameNameSkipTheMemberThatHasNoPlace) {
     QZ_REQUIRE_CORPUS();
     // la_msdos holds a file "def" and a member "def/foo".
     test::TempDir dir;
@@ -102,15 +102,18 @@ TEST(CorpusExtraction, AFileAndADirectoryOfTheSameNameEndTheRunWithTheCreationEr
     zip.SetDestDir(dir / "out");
     zip.SetDoAll(true);
     zip.SetRecreateDirs(true);
-    try {
-        zip.UnZip();
-        FAIL();
-    } catch (const EFCreateError& e) {
-        EXPECT_NE(e.Message().find("foo"), std::string::npos) << e.Message();
-    }
+    std::vector<std::string> skipped;
+    zip.OnSkippingFile = [&](TUnZipper&, TSkipReason reason, const std::string& name, int) {
+        EXPECT_EQ(reason, TSkipReason::srFileOpenError);
+        skipped.push_back(name);
+    };
+    EXPECT_EQ(zip.UnZip(), 5) << "every member but the one below the file";
+    ASSERT_EQ(skipped.size(), 1u);
+    EXPECT_NE(skipped[0].find("foo"), std::string::npos) << skipped[0];
     EXPECT_TRUE(test::Exists(dir / "out/abc"));
     zip.SetRecreateDirs(false);
     zip.SetOverwriteMode(TUZOverwriteMode::Always);
+    skipped.clear();
     EXPECT_EQ(zip.UnZip(), 6) << "flat, every member has a place";
 }
 

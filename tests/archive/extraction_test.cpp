@@ -160,23 +160,27 @@ TEST_F(Extraction, OverwriteNeverKeepsTheFileAndCountsOneLess) {
 
 #ifndef _WIN32
 // The last bytes of a file wait in the output buffers until it is closed: a
-// full disk at that moment must fail the run, not pass the member because the
-// CRC of what was decoded is right.
-TEST_F(Extraction, AFullDiskAtTheLastBytesOfAFileIsAnError) {
+// full disk at that moment must fail the member, not pass it because the CRC
+// of what was decoded is right. The run goes on with the next member.
+TEST_F(Extraction, AFullDiskAtTheLastBytesOfAFileSkipsTheMember) {
     std::error_code absent;
     if (!std::filesystem::exists("/dev/full", absent)) GTEST_SKIP() << "no /dev/full";
-    MakeArchive({Entry("full.txt", test::ToBytes("the last bytes"))});
+    MakeArchive({Entry("full.txt", test::ToBytes("the last bytes")), Entry("next.txt", test::ToBytes("next"))});
     Prepare(true);
     std::filesystem::create_directories(out);
     std::filesystem::create_symlink("/dev/full", Out("full.txt"));
     zip.SetOverwriteMode(TUZOverwriteMode::Always);
-    try {
-        zip.UnZip();
-        FAIL() << "the lost output was not reported";
-    } catch (const EStreamError& e) {
-        EXPECT_NE(e.Message().find("full.txt"), std::string::npos) << e.Message();
-    }
-    EXPECT_TRUE(events.ended.empty());
+    std::string detail;
+    zip.OnSkippingFile = [&](TUnZipper& z, TSkipReason r, const std::string& name, int) {
+        events.skipped.emplace_back(r, name);
+        detail = z.SkipDetail();
+    };
+    EXPECT_EQ(zip.UnZip(), 1);
+    ASSERT_EQ(events.skipped.size(), 1u);
+    EXPECT_EQ(events.skipped[0].first, TSkipReason::srFileOpenError);
+    EXPECT_NE(detail.find("full.txt"), std::string::npos) << detail;
+    ASSERT_EQ(events.ended.size(), 1u);
+    EXPECT_EQ(Content("next.txt"), "next");
 }
 #endif
 

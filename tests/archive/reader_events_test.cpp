@@ -132,16 +132,16 @@ TEST_F(ReaderEvents, TheOtherMethodsReportTheirOutcomeToo) {
     EXPECT_NE(outcomes[2].reason.find("longer than"), std::string::npos) << outcomes[2].reason;
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0], std::make_pair(std::string("Unknown Compression Method"), std::string("Zip Error")));
-    EXPECT_EQ(badCrc, 2);
+    EXPECT_EQ(badCrc, 1) << "the unknown method is skipped with its own reason, its CRC never compared";
 }
 
-TEST_F(ReaderEvents, ALocalHeaderWithoutItsSignatureIsADataErrorTheCrcStillDecides) {
+TEST_F(ReaderEvents, ALocalHeaderWithoutItsSignatureIsADataErrorAndSkipped) {
     ZipWriter w;
     w.Add(Entry("a.txt", test::ToBytes("alpha")));
     Bytes bytes = w.Build();
     test::PutLE32(bytes, w.localOffsets[0], 0x12345678);
     Prepare(bytes);
-    EXPECT_EQ(zip.UnZip(), 1) << "the data behind the header is intact and passes its CRC";
+    EXPECT_EQ(zip.UnZip(), 0) << "no member's data is read from behind a header that is not one";
     ASSERT_EQ(outcomes.size(), 1u);
     EXPECT_EQ(outcomes[0].outcome, TMemberOutcome::moDataError);
     EXPECT_NE(outcomes[0].reason.find("signature"), std::string::npos) << outcomes[0].reason;
@@ -167,9 +167,9 @@ TEST_F(ReaderEvents, WithoutHandlersTheQuestionsGetCancelOrNoAndNoticesAreNotSho
     unknown.method = 9;
     Prepare(ArchiveOf({Entry("a.txt", test::ToBytes("new")), unknown}));
     test::WriteFile(out + "/a.txt", test::ToBytes("old"));
-    EXPECT_EQ(zip.UnZip(), 0) << "the overwrite question is answered no; the unknown method fails silently";
+    EXPECT_EQ(zip.UnZip(), 0) << "the overwrite question is answered no; the unknown method is skipped";
     EXPECT_EQ(Content("a.txt"), "old");
-    EXPECT_EQ(skipped, std::vector<TSkipReason>{TSkipReason::srNoOverwrite});
+    EXPECT_EQ(skipped, (std::vector<TSkipReason>{TSkipReason::srNoOverwrite, TSkipReason::srUnsupportedMethod}));
 }
 
 TEST_F(ReaderEvents, HandlersAnswerTheQuestions) {

@@ -144,15 +144,15 @@ TEST_F(ReaderDialogs, OverwritePromptAsksWithAMessageBoxOrTheHandler) {
     EXPECT_EQ(Content("renamed.txt"), "new");
 }
 
-TEST_F(ReaderDialogs, AnUnknownMethodShowsItsBoxAndFailsUnlessTheStoredCrcIsZero) {
+TEST_F(ReaderDialogs, AnUnknownMethodShowsItsBoxAndIsSkippedAlsoWhenTheStoredCrcIsZero) {
     Prepare({{"m9.bin", "xyz", 9}, {"zero.bin", "", 9}});
     {
         ScriptedAnswers answers("OK\tUnknown Compression Method\nOK\tUnknown Compression Method\n");
-        EXPECT_EQ(zip.UnZip(), 1);
+        EXPECT_EQ(zip.UnZip(), 0);
     }
     EXPECT_FALSE(std::filesystem::exists(Out("m9.bin")));
-    EXPECT_TRUE(std::filesystem::exists(Out("zero.bin")));
-    EXPECT_EQ(ended.size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(Out("zero.bin")));
+    EXPECT_EQ(ended.size(), 0u);
 }
 
 TEST_F(ReaderDialogs, CancelledDialogsOfZipNameAndDestDir) {

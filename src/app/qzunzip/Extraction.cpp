@@ -17,6 +17,8 @@ const char* ReasonText(TSkipReason reason) {
         case TSkipReason::srFileOpenError: return "output file cannot be opened";
         case TSkipReason::srUnsafeName: return "stored path leads outside the destination";
         case TSkipReason::srUnknownSize: return "sizes unknown: the archive's directory is damaged";
+        case TSkipReason::srUnsupportedMethod: return "unsupported compression method";
+        case TSkipReason::srDataError: return "damaged data";
     }
     return "skipped";
 }
@@ -48,9 +50,11 @@ void ConnectEvents(TUnZipper& zip, const Options& options, RunReport& report) {
         std::printf("  %s: %s\n", verb, ConsoleText(z.FullName(index)).c_str());
     };
     zip.OnEndUnZip = [&report](TUnZipper&, int, const std::string&) { ++report.succeeded; };
-    zip.OnSkippingFile = [&report](TUnZipper&, TSkipReason reason, const std::string& name, int) {
+    zip.OnSkippingFile = [&report](TUnZipper& z, TSkipReason reason, const std::string& name, int) {
         ++report.problems;
-        std::printf("  skipped: %s (%s)\n", ConsoleText(name).c_str(), ReasonText(reason));
+        const std::string detail = z.SkipDetail().empty() ? std::string() : ": " + z.SkipDetail();
+        std::printf("  skipped: %s (%s%s)\n", ConsoleText(name).c_str(), ReasonText(reason),
+                    ConsoleText(detail).c_str());
     };
     zip.OnMemberOutcome = [&report](TUnZipper&, int, TMemberOutcome outcome, const std::string& reason) {
         report.damage = outcome == TMemberOutcome::moGood ? std::string()

@@ -120,6 +120,50 @@ TEST(Qzunzip, ADamagedMemberIsReportedWithItsReasonBesideTheCrcFailure) {
         << run.output;
 }
 
+// A member that cannot be written and one whose data the archive cuts off:
+// each named with its reason, status 1, the others extracted, nothing partial.
+TEST(Qzunzip, MembersThatCannotBeWrittenOrReadAreSkippedAndTheRunGoesOn) {
+    test::TempDir dir;
+    test::ZipWriter w;
+    w.Add(test::Entry("big.bin", test::Bytes(100000, 'b')));
+    w.Add(test::Entry("d.txt", test::ToBytes("data")));
+    w.Add(test::Entry("z.txt", test::ToBytes("last")));
+    test::Bytes bytes = w.Build();
+    test::PutLE32(bytes, w.centralOffsets[0] + 20, 200000);  // more data than the archive holds
+    test::PutLE32(bytes, w.centralOffsets[0] + 24, 200000);
+    test::WriteFile(dir / "hostile.zip", bytes);
+    std::filesystem::create_directories(dir.Path() / "out" / "d.txt");
+    const RunResult run = Qzunzip("-o -d out hostile.zip", dir);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("skipped: big.bin (damaged data: the archive ends inside the member's data)"),
+              std::string::npos)
+        << run.output;
+    EXPECT_NE(run.output.find("skipped: d.txt (output file cannot be opened: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("1 of 3 members extracted"), std::string::npos) << run.output;
+    EXPECT_EQ(test::ReadFile(dir / "out/z.txt"), test::ToBytes("last"));
+    EXPECT_FALSE(test::Exists(dir / "out/big.bin"));
+}
+
+// An AES-encrypted member (method 99) whose stored CRC is 0 is no empty file.
+TEST(Qzunzip, AnUnknownMethodIsSkippedWithItsReasonWhateverItsCrc) {
+    test::TempDir dir;
+    test::ZipEntry aes = test::Entry("secret.txt", test::ToBytes("ciphertext"));
+    aes.method = 99;
+    aes.flags = 1;
+    aes.useCrcOverride = true;
+    aes.crcOverride = 0;
+    test::ZipWriter w;
+    w.Add(aes);
+    test::WriteFile(dir / "aes.zip", w.Build());
+    const RunResult run = Qzunzip("-d out -P pw aes.zip", dir);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("skipped: secret.txt (unsupported compression method: compression method 99 is not "
+                              "supported)"),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(test::Exists(dir / "out/secret.txt"));
+}
+
 TEST(Qzunzip, EveryCorpusArchiveListsAndTests) {
     QZ_REQUIRE_CORPUS();
     // Listing reads every archive but the one without an end record; testing
