@@ -7,9 +7,33 @@
 #include <map>
 
 #include "ZipDirectoryReader.h"
+#include "ZipWriter.h"
 
 namespace fs = std::filesystem;
 using qz::test::Bytes;
+
+namespace {
+
+// The overlap shape of a zip bomb: members whose data each run from their own
+// local header through the headers of all that follow, to the end of the last
+// member's data (stored, with the CRC of that span).
+Bytes OverlappingMembers() {
+    qz::test::ZipWriter w;
+    const int n = 4;
+    for (int i = 0; i < n; ++i) w.Add(qz::test::Entry("m" + std::to_string(i), Bytes(64, static_cast<uint8_t>('a' + i))));
+    Bytes zip = w.Build();
+    const size_t end = w.localOffsets[n - 1] + 30 + 2 + 64;
+    for (size_t i = 0; i + 1 < static_cast<size_t>(n); ++i) {
+        const size_t from = w.localOffsets[i] + 30 + 2;
+        const Bytes span(zip.begin() + static_cast<std::ptrdiff_t>(from), zip.begin() + static_cast<std::ptrdiff_t>(end));
+        qz::test::PutLE32(zip, w.centralOffsets[i] + 16, qz::test::detail::ZipCrc32(span));
+        qz::test::PutLE32(zip, w.centralOffsets[i] + 20, static_cast<uint32_t>(span.size()));
+        qz::test::PutLE32(zip, w.centralOffsets[i] + 24, static_cast<uint32_t>(span.size()));
+    }
+    return zip;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
@@ -55,6 +79,7 @@ int main(int argc, char** argv) {
             if (m.Method == 0 || m.Method == 8) write("directory_fuzz", {}, zip);
         }
     }
+    write("directory_fuzz", {}, OverlappingMembers());
     for (const auto& [target, n] : counts) std::cout << target << ": " << n << " seeds\n";
     return 0;
 }

@@ -32,6 +32,8 @@ enum class TIncompleteZipMode { izAssumeMulti, izAssumeBad };
 // srDataError: the member's data cannot be read (its local header is missing
 // or cut off, the archive ends inside it) or decodes to another size than its
 // record says; its output is removed.
+// srOverlapping: the member's data runs into another member's local header or
+// into the central directory (members sharing data: a zip bomb).
 enum class TSkipReason {
     srBadPassword,
     srNoOverwrite,
@@ -40,6 +42,7 @@ enum class TSkipReason {
     srUnknownSize,
     srUnsupportedMethod,
     srDataError,
+    srOverlapping,
 };
 enum class TVolumeMode { vmNone, vmRemovableDisks, vmNumberedFiles };
 
@@ -293,6 +296,11 @@ private:
     // Decodes the member into output (nullptr: test only) and closes it.
     TDecodeResult WriteMember(std::unique_ptr<TLFNFileStream> output, const std::string& path);
     bool DecodeAndCheck(int index, const std::string& path, bool& retry);
+    // With the archive at the member's data (single archives only): whether
+    // its data lies inside the archive and clear of the other members' local
+    // headers and of the central directory; else skips it and gives false.
+    bool DataInItsOwnPlace(int index);
+    void CollectHeaderOffsets();
     void FinishOutputFile(const std::string& path);
     bool CheckCrc(int index, const std::string& path, bool& retry);
     // After a good CRC: a member whose output is not its stored size fails.
@@ -338,6 +346,7 @@ private:
     int64_t totalDone_ = 0;
     std::unique_ptr<TExtractState> state_;  // during UnZip
     std::string skipDetail_;  // see SkipDetail
+    std::vector<uint32_t> headerOffsets_;  // during UnZip: every local header's offset, ascending
 };
 
 }  // namespace qz

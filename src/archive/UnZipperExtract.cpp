@@ -1,6 +1,8 @@
 // TUnZipper: the extraction run. Selection of members, and for each member its
 // output path, password check, overwrite decision, decoding and its outcome,
 // CRC check, attributes and date.
+#include <algorithm>
+
 #include "archive/UnZipper.h"
 #include "archive/WildMatch.h"
 #include "platform/services/CodePage.h"
@@ -68,6 +70,7 @@ int TUnZipper::RunExtraction() {
     }
     totalBytes_ = 0;
     totalDone_ = 0;
+    CollectHeaderOffsets();
     int count = SelectMembers();
     bool stopNow = false;
     if (OnStartUnZipInfo) OnStartUnZipInfo(*this, count, totalBytes_, stopNow);
@@ -81,6 +84,33 @@ int TUnZipper::RunExtraction() {
         }
     }
     return count;
+}
+
+void TUnZipper::CollectHeaderOffsets() {
+    headerOffsets_.clear();
+    for (int32_t i = 0; i < directory_->Count(); ++i) headerOffsets_.push_back(directory_->Item(i)->LocalHeaderOffset);
+    std::sort(headerOffsets_.begin(), headerOffsets_.end());
+}
+
+bool TUnZipper::DataInItsOwnPlace(int index) {
+    if (IsMultiVolume()) return true;  // the data may go on in the next volume
+    const int64_t start = member_.LocalHeaderOffset;
+    const int64_t dataEnd = int64_t{archive_->Position()} + member_.CompressedSize;
+    if (dataEnd > archive_->Size()) {
+        const TDecodeResult cut = Truncated(kArchiveEndsInData);
+        ReportOutcome(index, cut);
+        return Skip(TSkipReason::srDataError, index, cut.Reason);
+    }
+    const auto next = std::upper_bound(headerOffsets_.begin(), headerOffsets_.end(), member_.LocalHeaderOffset);
+    if (next != headerOffsets_.end() && *next < dataEnd)
+        return Skip(TSkipReason::srOverlapping, index,
+                    "its data runs into the local header of another member at offset " + std::to_string(*next) +
+                        " (members sharing data: a possible zip bomb)");
+    const int64_t central = endCentral_.CentralDirOffset;
+    if (central > start && dataEnd > central)
+        return Skip(TSkipReason::srOverlapping, index,
+                    "its data runs into the archive's central directory at offset " + std::to_string(central));
+    return true;
 }
 
 int TUnZipper::SelectMembers() {
@@ -333,6 +363,7 @@ bool TUnZipper::ExtractMember(int index, bool& retry) {
         ReportOutcome(index, header);
         return Skip(TSkipReason::srDataError, index, header.Reason);
     }
+    if (!DataInItsOwnPlace(index)) return false;
     const std::string path = directory + member_.FileName();
     if (member_.Encrypted() && !PassesPasswordCheck(index)) return false;
     std::string target = path;

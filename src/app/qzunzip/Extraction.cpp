@@ -19,6 +19,7 @@ const char* ReasonText(TSkipReason reason) {
         case TSkipReason::srUnknownSize: return "sizes unknown: the archive's directory is damaged";
         case TSkipReason::srUnsupportedMethod: return "unsupported compression method";
         case TSkipReason::srDataError: return "damaged data";
+        case TSkipReason::srOverlapping: return "overlapping members";
     }
     return "skipped";
 }
