@@ -7,6 +7,9 @@
 #include "gui/ProgressWindow.h"
 #include "install/DestinationChecks.h"
 #include "install/ExcludedDirs.h"
+#include "install/InstallationRun.h"
+#include "install/SetupJournal.h"
+#include "install/SilentClient.h"
 #include "platform/ui/Dialogs.h"
 #include "setup/SetupDefinition.h"
 
@@ -17,11 +20,18 @@ namespace {
 // The destination checks' refusals and question as message dialogs.
 class DestinationDialogs : public TDestinationClient {
 public:
-    void ShowRefusalWarning(const std::string& text) override { MessageDlg(text, TMsgDlgType::mtWarning, mbOK); }
-    void ShowRefusalError(const std::string& text) override { MessageDlg(text, TMsgDlgType::mtError, mbOK); }
+    void ShowRefusalWarning(const std::string& text) override {
+        refused = true;
+        MessageDlg(text, TMsgDlgType::mtWarning, mbOK);
+    }
+    void ShowRefusalError(const std::string& text) override {
+        refused = true;
+        MessageDlg(text, TMsgDlgType::mtError, mbOK);
+    }
     bool ConfirmOldComponents(const std::string& text) override {
         return MessageDlg(text, TMsgDlgType::mtWarning, mbYes | mbNo) == mrYes;
     }
+    bool refused = false;
 };
 
 std::vector<bool> EnvironmentChecks(const TInstF4& environments) {
@@ -40,20 +50,44 @@ void PlaceProgressWindow(const SetupDefinition& definition, const TRect& mainFra
 
 }  // namespace
 
-void Install(TInstF1& window) {
-    InstallFrom(window.Setup(), window.Edit1.Text(), window.Bounds(), *window.InstF4, *window.InstF3);
+TSetupExitCode Install(TInstF1& window, TSetupJournal& journal) {
+    return InstallFrom(window.Setup(), window.Edit1.Text(), window.Bounds(), *window.InstF4, *window.InstF3, journal);
 }
 
-void InstallFrom(SetupDefinition& definition, const std::string& destination, const TRect& mainFrame,
-                 TInstF4& environments, TInstF3& progress) {
-    DestinationDialogs dialogs;
-    if (!AcceptDestination(definition, destination, dialogs)) return;
+TSetupExitCode Install(TInstF1& window) { return Install(window, NoJournal()); }
 
-    if (definition.EnvCount > 0 && definition.SelectDialog && environments.ShowModal() == mrCancel) return;
+TSetupExitCode InstallFrom(SetupDefinition& definition, const std::string& destination, const TRect& mainFrame,
+                           TInstF4& environments, TInstF3& progress) {
+    return InstallFrom(definition, destination, mainFrame, environments, progress, NoJournal());
+}
+
+TSetupExitCode InstallFrom(SetupDefinition& definition, const std::string& destination, const TRect& mainFrame,
+                           TInstF4& environments, TInstF3& progress, TSetupJournal& journal) {
+    DestinationDialogs dialogs;
+    if (!AcceptDestination(definition, destination, dialogs, journal))
+        return dialogs.refused ? ecDestinationRefused : ecCancelled;
+
+    if (definition.EnvCount > 0 && definition.SelectDialog && environments.ShowModal() == mrCancel) {
+        journal.Note("The choice of environments was cancelled");
+        return ecCancelled;
+    }
     progress.SetExcludedDirs(BuildExcludedDirs(definition, EnvironmentChecks(environments)));
 
     PlaceProgressWindow(definition, mainFrame, progress);
+    progress.SetJournal(journal);
     progress.ShowModal();
+    return ExitCodeOf(progress.Outcome());
+}
+
+TSetupExitCode InstallWithoutWindows(SetupDefinition& definition, const std::string& destination,
+                                     const TInstF4& environments, TSetupJournal& journal) {
+    DestinationDialogs dialogs;
+    if (!AcceptDestination(definition, destination, dialogs, journal))
+        return dialogs.refused ? ecDestinationRefused : ecCancelled;
+    TSilentClient client;
+    TInstallationRun run(definition, BuildExcludedDirs(definition, EnvironmentChecks(environments)), client);
+    run.SetJournal(journal);
+    return ExitCodeOf(run.Execute());
 }
 
 }  // namespace qz

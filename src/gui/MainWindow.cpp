@@ -119,7 +119,9 @@ void TInstF1::FormCreate() {
     for (TLabel* label : {&Label1, &Label3, &Label4, &Label5}) SetFontColor(*label, kTitleColor);
     d.FileExtCount = 0;
     // The language: asked on a Russian system, English elsewhere.
-    SwitchLanguage(language_, language_.system == "ru" ? AskLanguage() : std::string("en"));
+    SwitchLanguage(language_, language_.system != "ru" ? std::string("en")
+                              : hooks_.language ? hooks_.language()
+                                                : AskLanguage());
     d.Params = "-l" + language_.current;  // the finishing program speaks the same language
     StoreMessageTexts(d, language_);
     Application().SetTitle(d.AppTitle);

@@ -20,8 +20,11 @@ class TInstF1 : public TForm {
 public:
     // What the program adds to the window: the Install command, which the
     // Install button and the automatic run press (nothing when not set).
+    // On a Russian system, the language chosen without the language window
+    // (the program's switches); the window asks when it is not set.
     struct Hooks {
         std::function<void(TInstF1&)> install;
+        std::function<std::string()> language;
     };
 
     // definition and language: the program's, for the window's lifetime.

@@ -37,6 +37,7 @@ void TInstF3::FormShow() {
     if (started_) return;
     started_ = true;
     TInstallationRun run(definition_, excludedDirs_, *this);
+    if (journal_ != nullptr) run.SetJournal(*journal_);
     run.Execute();
 }
 
@@ -52,6 +53,7 @@ void TInstF3::ShowStage(const std::string& text) { Label1.SetCaption(text); }
 void TInstF3::ProcessPendingMessages() { ProcessMessages(); }
 
 bool TInstF3::AskRetryFileInUse(const std::string& question) {
+    if (unattendedRetry_) return unattendedRetry_->TryAgain(question);
     return MessageDlg(question, TMsgDlgType::mtWarning, mbRetry | mbIgnore) != mrIgnore;
 }
 
@@ -63,7 +65,9 @@ void TInstF3::ShowFinalMessage(const std::string& text) { MessageDlg(text, TMsgD
 
 void TInstF3::RunEnded(const TRunOutcome& outcome) {
     outcome_ = outcome;
-    Application().Terminate();
+    EndProgram();
 }
+
+void TInstF3::EndProgram() { Application().Terminate(); }
 
 }  // namespace qz

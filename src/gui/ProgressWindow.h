@@ -4,15 +4,18 @@
 // the questions and messages as dialogs. The program ends after the run
 // either way.
 #pragma once
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "install/InstallationClient.h"
+#include "install/UnattendedRetry.h"
 #include "platform/ui/Forms.h"
 
 namespace qz {
 
 struct SetupDefinition;
+class TSetupJournal;
 
 class TInstF3 : public TForm, public TInstallationClient {
 public:
@@ -25,6 +28,11 @@ public:
 
     // The archive directories the run is not to install (set by Install).
     void SetExcludedDirs(std::vector<std::string> excludedDirs) { excludedDirs_ = std::move(excludedDirs); }
+    // Where the run notes its steps (the setup log).
+    void SetJournal(TSetupJournal& journal) { journal_ = &journal; }
+    // No one is at the screen: a file in use gets the bounded retries instead
+    // of the question (the other dialogs are suppressed by the platform).
+    void AnswerUnattended(TUnattendedRetry retry = TUnattendedRetry()) { unattendedRetry_ = retry; }
     // How the run ended (not finished and no reason while it has not run).
     const TRunOutcome& Outcome() const { return outcome_; }
 
@@ -45,10 +53,16 @@ public:
     void ShowFinalMessage(const std::string& text) override;
     void RunEnded(const TRunOutcome& outcome) override;
 
+protected:
+    // The run has ended and its outcome is kept: the program is told to end.
+    virtual void EndProgram();
+
 private:
     SetupDefinition& definition_;
     std::vector<std::string> excludedDirs_;
     TRunOutcome outcome_;
+    TSetupJournal* journal_ = nullptr;
+    std::optional<TUnattendedRetry> unattendedRetry_;
     bool started_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "install/DestinationChecks.h"
 
 #include "install/RunMacros.h"
+#include "install/SetupJournal.h"
 #include "platform/services/Exceptions.h"
 #include "platform/services/FileStream.h"
 #include "platform/services/FileSystem.h"
@@ -42,28 +43,38 @@ bool CheckOldComponents(const SetupDefinition& definition, TDestinationClient& c
 }
 
 bool AcceptDestination(SetupDefinition& definition, const std::string& destination, TDestinationClient& client) {
-    if (!definition.OldVersionDir.empty() && DirectoryIsThere(definition.OldVersionDir)) {
-        client.ShowRefusalWarning(definition.OldVersionMessage);
+    return AcceptDestination(definition, destination, client, NoJournal());
+}
+
+bool AcceptDestination(SetupDefinition& definition, const std::string& destination, TDestinationClient& client,
+                       TSetupJournal& journal) {
+    const auto refuse = [&](const std::string& text, bool warning) {
+        journal.Note("Destination refused: " + OneLine(text));
+        if (warning) client.ShowRefusalWarning(text);
+        else client.ShowRefusalError(text);
         return false;
-    }
+    };
+    if (!definition.OldVersionDir.empty() && DirectoryIsThere(definition.OldVersionDir))
+        return refuse(definition.OldVersionMessage, true);
     std::string dir = destination;
     if (!dir.empty() && dir.back() == '\\') dir.pop_back();
     definition.InstallDir = dir;
+    journal.Note("Destination: " + dir);
 
-    if (!BaseProductPresent(definition)) {
-        client.ShowRefusalError(ExpandInstallDir(definition, definition.BaseMissingMessage));
-        return false;
-    }
+    if (!BaseProductPresent(definition)) return refuse(ExpandInstallDir(definition, definition.BaseMissingMessage), false);
+    journal.Note("Check passed: the base product's " + std::to_string(definition.RequiredFileCount) +
+                 " files are present");
     if (!DirectoryIsThere(dir)) EnsureDirectory(dir);
-    if (!DirectoryIsThere(dir)) {
-        client.ShowRefusalError(FormatText(definition.FmtCannotCreateDir, {dir, definition.ProductNounGen}));
-        return false;
-    }
-    if (!CheckDestinationWritable(dir)) {
-        client.ShowRefusalError(FormatText(definition.FmtReadOnlyDir, {dir, definition.ProductNounGen}));
-        return false;
-    }
-    return CheckOldComponents(definition, client);
+    if (!DirectoryIsThere(dir))
+        return refuse(FormatText(definition.FmtCannotCreateDir, {dir, definition.ProductNounGen}), false);
+    journal.Note("Check passed: the destination directory exists");
+    if (!CheckDestinationWritable(dir))
+        return refuse(FormatText(definition.FmtReadOnlyDir, {dir, definition.ProductNounGen}), false);
+    journal.Note("Check passed: the destination directory can be written");
+    const bool accepted = CheckOldComponents(definition, client);
+    journal.Note(accepted ? "Check passed: no old system components, or their replacement accepted"
+                          : "The replacement of the old system components was declined");
+    return accepted;
 }
 
 }  // namespace qz

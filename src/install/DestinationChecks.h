@@ -8,6 +8,7 @@
 namespace qz {
 
 struct SetupDefinition;
+class TSetupJournal;
 
 class TDestinationClient {
 public:
@@ -33,7 +34,10 @@ bool CheckOldComponents(const SetupDefinition& definition, TDestinationClient& c
 // Makes destination (without a trailing backslash) the definition's
 // InstallDir and checks it; true when the run may go on. Stops at the first
 // refusal (one message) or at a declined old-components warning. Creates the
-// destination directory when it is missing.
+// destination directory when it is missing. Each check and its result is
+// noted in the journal.
+bool AcceptDestination(SetupDefinition& definition, const std::string& destination, TDestinationClient& client,
+                       TSetupJournal& journal);
 bool AcceptDestination(SetupDefinition& definition, const std::string& destination, TDestinationClient& client);
 
 }  // namespace qz

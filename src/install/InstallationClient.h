@@ -5,6 +5,8 @@
 #pragma once
 #include <string>
 
+#include "setup/ExitCodes.h"
+
 namespace qz {
 
 class TUnZipper;
@@ -14,7 +16,16 @@ class TUnZipper;
 struct TRunOutcome {
     bool finished = false;
     std::string abortReason;
+    // A finished run whose final message lists problems (files not updated or
+    // not created, shortcuts or the program group not created).
+    bool problems = false;
 };
+
+// The program's exit code after a run that ended so.
+inline TSetupExitCode ExitCodeOf(const TRunOutcome& outcome) {
+    if (!outcome.finished) return ecRolledBack;
+    return outcome.problems ? ecInstalledWithProblems : ecInstalled;
+}
 
 class TInstallationClient {
 public:

@@ -7,6 +7,7 @@
 #include "install/PlacementRules.h"
 #include "install/Progress.h"
 #include "install/RunMacros.h"
+#include "install/SetupJournal.h"
 #include "install/ShellIntegration.h"
 #include "install/UndoInstallation.h"
 #include "install/UninstallLog.h"
@@ -19,7 +20,7 @@ namespace qz {
 
 TInstallationRun::TInstallationRun(SetupDefinition& definition, std::vector<std::string> excludedDirs,
                                    TInstallationClient& client)
-    : definition_(definition), excludedDirs_(std::move(excludedDirs)), client_(client) {
+    : definition_(definition), excludedDirs_(std::move(excludedDirs)), client_(client), journal_(&NoJournal()) {
     ConfigureUnZipper();
 }
 
@@ -57,6 +58,8 @@ TRunOutcome TInstallationRun::Execute() {
     MoveProgress(0);
     SetProgressMax(ProgressMax(definition_));
     Run = TRunState{};
+    journal_->Note("Installation run into " + definition_.InstallDir + " (staging directory " + StagingDir(definition_) +
+                   ")");
     currentVolume_ = 1;  // the volume the data-copy error names if the run cannot begin
     if (!PrepareWorkingDirectories()) {
         Abort("The directory " + definition_.InstallDir + "\\UNINST or " + StagingDir(definition_) +
@@ -99,7 +102,9 @@ std::string TInstallationRun::ExtractVolumes() {
     for (int volume = 1; volume <= definition_.ArchiveCount; ++volume) {
         try {
             currentVolume_ = volume;
-            UnZipper1.SetZipName(definition_.StartDir + '\\' + definition_.ArchiveName + VolumeSuffix(volume));
+            const std::string path = definition_.StartDir + '\\' + definition_.ArchiveName + VolumeSuffix(volume);
+            journal_->Note("Data archive volume " + std::to_string(volume) + ": " + path);
+            UnZipper1.SetZipName(path);
             UnZipper1.UnZip();
         } catch (const std::exception& error) {
             // The volume could not be read or a member was rejected; the abort
@@ -113,7 +118,13 @@ std::string TInstallationRun::ExtractVolumes() {
 
 TPlacement TInstallationRun::Placement() {
     return TPlacement{definition_, excludedDirs_, Run,
-                      [this](const std::string& question) { return client_.AskRetryFileInUse(question); }};
+                      [this](const std::string& question) {
+                          journal_->Note("File in use: " + OneLine(question));
+                          const bool retry = client_.AskRetryFileInUse(question);
+                          journal_->Note(retry ? "Answer: try again" : "Answer: go on without replacing the file");
+                          return retry;
+                      },
+                      journal_};
 }
 
 void TInstallationRun::UnZipper1TotalPercentDone(TUnZipper&, int Percent) {
@@ -129,6 +140,8 @@ void TInstallationRun::RejectMember(int FileIndex, const std::string& reason) {
     std::string message =
         "Archive member " + std::to_string(FileIndex) + " of " + UnZipper1.ZipName() + " is not installed: " + reason + ".";
     if (!decodeProblem_.empty()) message += " Decoding reported " + decodeProblem_ + ".";
+    if (FileIndex >= 0 && FileIndex < UnZipper1.Count())
+        message += " Its stored name is \"" + UnZipper1.FullName(FileIndex) + "\".";
     throw EArchiveRejected(message);
 }
 
@@ -138,9 +151,28 @@ void TInstallationRun::UnZipper1EndUnZip(TUnZipper& Sender, int FileIndex, const
     if (FileIndex == Sender.Count() - 1 && currentVolume_ == definition_.ArchiveCount) FinishInstallation();
 }
 
+void TInstallationRun::RegisterAssociations() {
+    for (int i = 0; i < definition_.FileExtCount; ++i) {
+        const TFileExt& e = definition_.FileExtList[i];
+        const std::vector<std::string> written = RegisterFileExt(e.Ext, e.Dir, e.ExeName, e.Description, e.IconIndex);
+        for (const std::string& entry : written) journal_->Note("Registry entry: HKEY_CLASSES_ROOT\\" + entry);
+        if (written.size() < 6) journal_->Note("File association ." + e.Ext + " could not be registered completely");
+    }
+}
+
 void TInstallationRun::CreateShortcuts() {
     for (int i = 0; i < definition_.LinkCount; ++i) {
-        if (!PlaceShortcut(definition_, Run, definition_.LinkList[i])) continue;
+        const TLink& link = definition_.LinkList[i];
+        const size_t listed = Run.UninstallList.size();
+        const size_t failures = Run.LinksNotCreated.size();
+        const std::string linkFile = link.Folder + '\\' + link.Name + ".lnk";
+        if (!PlaceShortcut(definition_, Run, link)) {
+            journal_->Note("Shortcut skipped by the configuration: " + linkFile);
+            continue;
+        }
+        if (Run.UninstallList.size() > listed) journal_->Note("Shortcut created: " + linkFile + " -> " + link.Target);
+        else if (Run.LinksNotCreated.size() > failures) journal_->Note("Shortcut not created: " + linkFile);
+        else journal_->Note("Shortcut removed (its target is missing or empty): " + linkFile);
         MoveProgress(progressPosition_ + kStepsPerShortcut);
         client_.ProcessPendingMessages();
     }
@@ -152,13 +184,13 @@ void TInstallationRun::CreateShortcuts() {
 void TInstallationRun::FinishInstallation() {
     if (!definition_.SetupCopyName.empty()) PlaceFile(Placement(), definition_.SetupCopyName);
     client_.ShowStage(definition_.InstallTitle + definition_.StageShortcuts);
-    for (int i = 0; i < definition_.FileExtCount; ++i) {
-        const TFileExt& e = definition_.FileExtList[i];
-        RegisterFileExt(e.Ext, e.Dir, e.ExeName, e.Description, e.IconIndex);
-    }
+    RegisterAssociations();
     CreateProgramGroup(definition_, Run);
+    if (!Run.GroupError.empty())
+        journal_->Note("Program group not created: " + definition_.ProgramsDir + definition_.ProgramGroup);
     CreateShortcuts();
     WriteUninstallLog(definition_, Run.UninstallList);
+    journal_->Note("Uninstall log written: " + definition_.InstallDir + "\\UNINST\\" + definition_.LogName);
     DeleteTree(StagingDir(definition_));
     Run.UninstallList.clear();
     Run.PlacedFiles.clear();
@@ -174,17 +206,28 @@ void TInstallationRun::ReportAndEnd() {
     const bool problems = !Problems(Run).empty();
     const bool finishProgramRuns = !definition_.FinishProgram.empty() && FileIsThere(definition_.FinishProgram) &&
                                    definition_.Run;
-    if (problems || definition_.FinalMessage)
-        client_.ShowFinalMessage(ComposeFinalMessage(definition_, Run, finishProgramRuns));
-    if (!problems && finishProgramRuns)
-        RunProgram(definition_.FinishProgram, definition_.FinishParams, definition_.FinishDir, rmNormal);
-    End(TRunOutcome{true, {}});
+    const std::string message = ComposeFinalMessage(definition_, Run, finishProgramRuns);
+    journal_->Note("Final message: " + OneLine(message));
+    if (problems || definition_.FinalMessage) client_.ShowFinalMessage(message);
+    if (!problems && finishProgramRuns) {
+        const bool started =
+            RunProgram(definition_.FinishProgram, definition_.FinishParams, definition_.FinishDir, rmNormal);
+        journal_->Note(std::string(started ? "Finishing program started: " : "Finishing program could not start: ") +
+                       definition_.FinishProgram + " " + definition_.FinishParams);
+    } else {
+        journal_->Note("Finishing program not started");
+    }
+    End(TRunOutcome{true, {}, problems});
 }
 
 void TInstallationRun::Abort(const std::string& reason) {
-    client_.ShowDataCopyError(
-        FormatText(definition_.FmtDataCopyError, {definition_.ArchiveName + VolumeSuffix(currentVolume_)}));
+    const std::string message =
+        FormatText(definition_.FmtDataCopyError, {definition_.ArchiveName + VolumeSuffix(currentVolume_)});
+    journal_->Note("Run aborted: " + OneLine(reason));
+    journal_->Note("Data-copy error: " + OneLine(message));
+    client_.ShowDataCopyError(message);
     UndoInstallation(definition_, Run);
+    journal_->Note("What the run placed was removed again");
     End(TRunOutcome{false, reason});
 }
 

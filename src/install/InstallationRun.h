@@ -16,6 +16,7 @@
 namespace qz {
 
 struct SetupDefinition;
+class TSetupJournal;
 
 class TInstallationRun {
 public:
@@ -26,6 +27,9 @@ public:
                      TInstallationClient& client);
     TInstallationRun(const TInstallationRun&) = delete;
     TInstallationRun& operator=(const TInstallationRun&) = delete;
+
+    // Where the run notes each step (nothing is noted without one).
+    void SetJournal(TSetupJournal& journal) { journal_ = &journal; }
 
     // Runs the installation to its end; the client has heard RunEnded with
     // the same outcome before this returns.
@@ -52,6 +56,7 @@ private:
 
     // The finishing sequence, after the last member of the last volume.
     void FinishInstallation();
+    void RegisterAssociations();
     void CreateShortcuts();
     void ReportAndEnd();
     // The data-copy error naming the volume being read, the run undone.
@@ -64,6 +69,7 @@ private:
     SetupDefinition& definition_;
     const std::vector<std::string> excludedDirs_;
     TInstallationClient& client_;
+    TSetupJournal* journal_;
     TRunState Run;
     TUnZipper UnZipper1;
     // The number (from 1) of the archive volume being extracted.

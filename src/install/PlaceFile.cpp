@@ -3,6 +3,7 @@
 #include "install/FileRoutines.h"
 #include "install/PlacementRules.h"
 #include "install/RunState.h"
+#include "install/SetupJournal.h"
 #include "platform/services/AsciiText.h"
 #include "platform/services/FileSystem.h"
 #include "setup/SetupDefinition.h"
@@ -89,34 +90,48 @@ bool PlaceKeptFile(const std::string& src, const std::string& dest, bool& writte
     return written;
 }
 
+void Note(const TPlacement& placement, const std::string& text) {
+    if (placement.journal != nullptr) placement.journal->Note(text);
+}
+
 }  // namespace
 
 void PlaceFile(const TPlacement& placement, const std::string& memberName) {
     if (!IsSafeMemberName(memberName))
         throw EArchiveRejected("The archive member name \"" + memberName + "\" leaves the destination directory.");
-    if (IsExcludedDir(placement.excludedDirs, DirectoryPart(memberName))) return;
+    if (IsExcludedDir(placement.excludedDirs, DirectoryPart(memberName))) {
+        Note(placement, "Skipped (excluded directory): " + memberName);
+        return;
+    }
 
     SetupDefinition& definition = placement.definition;
     TRunState& state = placement.state;
     const std::string src = StagingDir(definition) + '\\' + memberName;
     const std::string dest = DestinationOf(definition, memberName);
     const bool systemMember = IsSystemMember(memberName);
-    if (systemMember && FileIsThere(dest) && !IsCoreLibrary(dest) && !IsStrictlyNewer(src, dest)) return;
+    if (systemMember && FileIsThere(dest) && !IsCoreLibrary(dest) && !IsStrictlyNewer(src, dest)) {
+        Note(placement, "Kept (the system's copy is not older): " + dest);
+        return;
+    }
 
     EnsureDestinationDirectory(definition, state, DirectoryPart(dest));
 
     bool written = true;
+    const bool existed = FileIsThere(dest);
     if (!IsKeptFile(definition, memberName)) {
         if (!ReplaceFile(placement, src, dest)) {
             AppendFailure(state.NotUpdatedFiles, dest);
             DeleteFileAt(src);
+            Note(placement, "Not updated (the file could not be replaced): " + dest);
             return;
         }
     } else if (!PlaceKeptFile(src, dest, written)) {
         AppendFailure(state.NotCreatedFiles, dest);
         DeleteFileAt(src);
+        Note(placement, "Not created (the file could not be created): " + dest);
         return;
     }
+    Note(placement, std::string(!written ? "Kept (present already): " : existed ? "Replaced: " : "Placed: ") + dest);
     if (systemMember) return;
     state.UninstallList.push_back(dest);
     if (written) state.PlacedFiles.push_back(dest);

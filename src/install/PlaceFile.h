@@ -12,6 +12,7 @@ namespace qz {
 
 struct SetupDefinition;
 struct TRunState;
+class TSetupJournal;
 
 // Raised when an archive member cannot be installed safely or was rejected by
 // the extraction component (bad name, failed check); it ends the volume loop,
@@ -23,12 +24,14 @@ std::string StagingDir(const SetupDefinition& definition);
 
 // What the placement of files works with: the definition (whose DirList it
 // completes), the excluded directories, the run's state, and the question
-// asked while an existing file cannot be moved aside (its text; true: try again).
+// asked while an existing file cannot be moved aside (its text; true: try
+// again), and where each file's outcome is noted (none when null).
 struct TPlacement {
     SetupDefinition& definition;
     const std::vector<std::string>& excludedDirs;
     TRunState& state;
     std::function<bool(const std::string& question)> retryFileInUse;
+    TSetupJournal* journal = nullptr;
 };
 
 // Places the staging copy of memberName (a relative path with backslashes).

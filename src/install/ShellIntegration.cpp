@@ -11,8 +11,8 @@
 
 namespace qz {
 
-void RegisterFileExt(const std::string& Ext, const std::string& Dir, const std::string& ExeName,
-                     const std::string& Description, int IconIndex) {
+std::vector<std::string> RegisterFileExt(const std::string& Ext, const std::string& Dir, const std::string& ExeName,
+                                         const std::string& Description, int IconIndex) {
     const std::string program = Dir + '\\' + ExeName;
     const std::pair<std::string, std::string> entries[] = {
         {"." + Ext, Ext},
@@ -22,11 +22,16 @@ void RegisterFileExt(const std::string& Ext, const std::string& Dir, const std::
         {Ext + "\\Shell\\Open", "Open"},
         {Ext + "\\Shell\\Open\\command", "\"" + program + "\" \"%1\""},
     };
+    std::vector<std::string> written;
     try {
-        for (const auto& [key, value] : entries) WriteRegistryString(RegistryRoot::ClassesRoot, key, "", value);
+        for (const auto& [key, value] : entries) {
+            WriteRegistryString(RegistryRoot::ClassesRoot, key, "", value);
+            written.push_back(key + " = " + value);
+        }
     } catch (const Exception&) {
         // An association that cannot be registered is left as far as it got; not reported.
     }
+    return written;
 }
 
 bool CreateShellLink(const std::string& Target, const std::string& Arguments, const std::string& WorkDir,

@@ -2,6 +2,7 @@
 // program group, shortcut files, and starting the finishing program.
 #pragma once
 #include <string>
+#include <vector>
 
 namespace qz {
 
@@ -10,8 +11,9 @@ struct TRunState;
 struct TLink;
 
 // Writes the six HKEY_CLASSES_ROOT default values of one association, in
-// order; the first failing write ends it silently.
-void RegisterFileExt(const std::string& Ext, const std::string& Dir, const std::string& ExeName,
+// order; the first failing write ends it silently. Returns the keys written,
+// each with its value ("key = value").
+std::vector<std::string> RegisterFileExt(const std::string& Ext, const std::string& Dir, const std::string& ExeName,
                      const std::string& Description, int IconIndex);
 
 // Saves a shortcut file (path cut to 199 characters) that starts Target with

@@ -1,21 +1,18 @@
-// The setup program: settles a first interface language, creates the main
-// setup window (which completes the setup definition and makes the other
-// windows) and runs the message loop until the program is told to end. The
+// The setup program: reads its switches, settles a first interface language
+// and runs the setup (SetupProgram.h); its exit code tells how it ended. The
 // definition and the language live here, for the whole program: made before
 // the application object, they outlive the windows it owns.
-#include "gui/InstallCommand.h"
-#include "gui/MainWindow.h"
+#include "SetupProgram.h"
 #include "gui/PlatformTexts.h"
-#include "platform/ui/Application.h"
+#include "platform/services/MachineInfo.h"
 #include "setup/Language.h"
 #include "setup/SetupDefinition.h"
+#include "setup/SetupSwitches.h"
 
 int main() {
+    static const qz::TSetupSwitches switches = qz::ParseSetupSwitches(qz::CommandLineArguments());
     static qz::TInterfaceLanguage language = qz::DetectStartLanguage();
     qz::ReplaceAllPlatformTexts(language);
     static qz::SetupDefinition definition;
-    qz::Application().Initialize();
-    qz::Application().CreateForm<qz::TInstF1>(definition, language, qz::TInstF1::Hooks{.install = qz::Install});
-    qz::Application().Run();
-    return 0;
+    return qz::RunSetupProgram(switches, definition, language);
 }

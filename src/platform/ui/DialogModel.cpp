@@ -93,12 +93,27 @@ std::vector<std::string> ButtonCaptions(const DialogModel& model) {
     return captions;
 }
 
+namespace {
+
+bool suppressedDialogs = false;
+
+int ShowOrAnswer(const DialogModel& model) {
+    if (suppressedDialogs) return model.buttons[model.defaultIndex].result;
+    return ShowDialogModel(model);
+}
+
+}  // namespace
+
+void SetMessageDialogsSuppressed(bool suppressed) { suppressedDialogs = suppressed; }
+
+bool MessageDialogsSuppressed() { return suppressedDialogs; }
+
 int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
-    return ShowDialogModel(BuildMessageDialog(text, type, buttons));
+    return ShowOrAnswer(BuildMessageDialog(text, type, buttons));
 }
 
 int MessageBoxDlg(const std::string& text, const std::string& caption, TMsgDlgButtons buttons) {
-    return ShowDialogModel(BuildMessageBox(text, caption, buttons));
+    return ShowOrAnswer(BuildMessageBox(text, caption, buttons));
 }
 
 }  // namespace qz

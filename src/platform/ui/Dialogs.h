@@ -29,6 +29,12 @@ enum TModalResult : int {
 // the button pressed (closing it counts as its cancel button).
 int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);
 
+// Unattended programs: while suppressed, MessageDlg and MessageBoxDlg show
+// nothing and return the result of the dialog's default button at once (OK,
+// else Yes, else Retry), as a person pressing Enter would answer.
+void SetMessageDialogsSuppressed(bool suppressed);
+bool MessageDialogsSuppressed();
+
 // A plain message box with its own caption (the archive reader's questions).
 // Returns the modal result of the button pressed.
 int MessageBoxDlg(const std::string& text, const std::string& caption, TMsgDlgButtons buttons);

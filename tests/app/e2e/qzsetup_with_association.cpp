@@ -27,7 +27,7 @@ int main() {
     static qz::SetupDefinition definition;
     qz::Application().Initialize();
     qz::Application().CreateForm<qz::TInstF1>(definition, language,
-                                              qz::TInstF1::Hooks{.install = InstallWithAssociation});
+                                              qz::TInstF1::Hooks{.install = InstallWithAssociation, .language = {}});
     qz::Application().Run();
     return 0;
 }

@@ -16,6 +16,7 @@ BACKEND=${QZ_E2E_BACKEND:-native}
 
 source "$here/scenario-lib.sh"
 source "$here/scenarios.sh"
+source "$here/deploy-scenarios.sh"
 declare -F "scenario_$name" >/dev/null || fail "no scenario named $name"
 
 rm -rf "$WORK"

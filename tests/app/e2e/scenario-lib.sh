@@ -56,6 +56,10 @@ leave_machine() {
 ANSWERS=()
 answer() { ANSWERS=("$@"); }
 
+# switches ARG...: the command-line arguments of the next run.
+SETUP_ARGS=()
+switches() { SETUP_ARGS=("$@"); }
+
 # run_setup [LANG]: runs qzsetup unattended; sets STATUS and TRANSCRIPT.
 run_setup() {
   local lang=${1:-C}
@@ -66,15 +70,16 @@ run_setup() {
   for a in "${ANSWERS[@]}"; do printf '%s\n' "$a" >> "$WORK/answers.txt"; done
   ANSWERS=()
   STATUS=0
+  [ ${#SETUP_ARGS[@]} = 0 ] || step "switches: ${SETUP_ARGS[*]}"
   local run=(env LC_ALL="$lang" LANG="$lang" LC_MESSAGES="$lang")
   if [ "$BACKEND" = wine ]; then
     run+=(WINEPREFIX="$ROOT" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
           QZ_ANSWERS="$(unix_file_path "$WORK/answers.txt")" QZ_TRANSCRIPT="$(unix_file_path "$TRANSCRIPT")")
     [ -n "${DISPLAY:-}" ] || run=(xvfb-run -a "${run[@]}")
-    run+=(timeout 120 wine "$SETUP_DIR/$SETUP_NAME")
+    run+=(timeout 120 wine "$SETUP_DIR/$SETUP_NAME" "${SETUP_ARGS[@]}")
   else
     run+=(QZ_MACHINE_ROOT="$ROOT" QZ_ANSWERS="$WORK/answers.txt" QZ_TRANSCRIPT="$TRANSCRIPT"
-          timeout 60 "$SETUP_DIR/$SETUP_NAME")
+          timeout 60 "$SETUP_DIR/$SETUP_NAME" "${SETUP_ARGS[@]}")
   fi
   if [ "$BACKEND" = wine ]; then
     "${run[@]}" > "$WORK/output.txt" 2>&1 || STATUS=$?
@@ -90,7 +95,10 @@ run_setup() {
   [ "$BACKEND" != wine ] || [ $STATUS != 124 ] || WINEPREFIX="$ROOT" wineserver -k 2>/dev/null || true
   [ $STATUS != 124 ] || fail "qzsetup did not end in time; transcript: $(cat "$TRANSCRIPT" 2>/dev/null)"
   step "qzsetup ended with status $STATUS"
-  [ $STATUS != 3 ] || { cat "$WORK/output.txt" >&2; fail "the answer script failed"; }
+  # 3 is also the exit code of a refused destination: the script's failure
+  # is the one that names the answer file.
+  [ $STATUS != 3 ] || ! grep -q 'answers\.txt:[0-9]*:' "$WORK/output.txt" ||
+    { cat "$WORK/output.txt" >&2; fail "the answer script failed"; }
 }
 
 # unix_file_path HOST_PATH: the path under Wine of a host file outside the

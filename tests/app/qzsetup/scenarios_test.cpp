@@ -24,7 +24,9 @@ struct Scenario {
     std::string name;
     ScenarioSetup setup;
     std::vector<Shown> expected;
-    int exitCode = 0;
+    // Every scenario here ends before an installation: the user leaves (2),
+    // or the program cannot start (1).
+    int exitCode = 2;
 };
 
 std::map<std::string, std::string> EnglishFiles() {
@@ -42,6 +44,17 @@ Shown MainWindow(const std::string& buttons = "*", const std::string& caption = 
     return {"window", caption, "Korvath for OpenMP", buttons, "*"};
 }
 Shown ConfirmExit(const std::string& answer) { return {"dialog", "Confirm", kConfirmExit, "Yes|No", answer}; }
+
+// The base product in the folder "base" of the current directory, where the
+// switch /DIR=base installs.
+std::map<std::string, std::string> BaseProduct() {
+    std::map<std::string, std::string> files;
+    for (const char* file : {"results.dat", "QZ4Setup.exe", "QZ4Demo.exe", "QZ4Load.exe", "QZ4Res.exe",
+                             "readme_en.txt", "LIB/QZ4_.txt", "LIB/QZ4__.txt", "demo.dat", "QZ4Ext20.exe",
+                             "LIB/xQZ4ZMinmax_ru.dll", "QZ4Ext22.exe", "CPPCODE1/c_cpp_properties.json"})
+        files[std::string("base/") + file] = "base product\r\n";
+    return files;
+}
 
 const std::string kAllButtons = "Browse...|About QZ for OpenMP|License agreement|Install|Exit";
 const std::string kClose = "close\nexpect dialog If you exit now\nYes\nexpect end\n";
@@ -103,13 +116,15 @@ std::vector<Scenario> Scenarios() {
         {"MissingDataArchiveEndsTheProgram",
          {.files = Without(EnglishFiles(), {"inst.dat"}),
           .answers = "expect dialog The inst.dat file is not found. Installation will be terminated.\nOK\nexpect end\n"},
-         {{"dialog", "Error", "The inst.dat file is not found. Installation will be terminated.", "OK", "OK"}}},
+         {{"dialog", "Error", "The inst.dat file is not found. Installation will be terminated.", "OK", "OK"}},
+         1},
         {"MissingDataArchiveInRussian",
          {.locale = "ru_RU.UTF-8", .files = Without(EnglishFiles(), {"inst.dat"}),
           .answers = "expect window Language\nOK\nexpect dialog Не найден файл inst.dat.\nOK\nexpect end\n"},
          {{"window", "Language", "Выберите язык:", "OK", "OK"},
           {"dialog", "Ошибка",
-           "Не найден файл inst.dat.\\r\\nВыполнить установку задачника QZ for OpenMP невозможно.", "OK", "OK"}}},
+           "Не найден файл inst.dat.\\r\\nВыполнить установку задачника QZ for OpenMP невозможно.", "OK", "OK"}},
+         1},
         {"RussianSystemAnsweredRussian",
          {.locale = "ru_RU.UTF-8", .arguments = {"-len"}, .files = EnglishFiles(),
           .answers = "expect window Language\nOK\nexpect window QZ4forOMP Install - Программа\n"
@@ -128,6 +143,40 @@ std::vector<Scenario> Scenarios() {
           .currentDirFiles = {{"qz.ini", "[LocaleInfo]\r\nLocale=ru\r\n"}},
           .answers = std::string("expect window ") + kMain + "\n" + kClose},
          {ConfirmExit("Yes"), MainWindow(kAllButtons)}},
+        // The switches. The data archive here is empty: a run ends in the
+        // data-copy error (4), which the unattended modes answer unseen.
+        {"SilentShowsOnlyTheProgressWindow",
+         {.arguments = {"/SILENT", "/SUPPRESSMSGBOXES", "/DIR=base"}, .files = EnglishFiles(),
+          .currentDirFiles = BaseProduct()},
+         {{"window", "", "QZ for OpenMP Install: data reading...", "*", "*"}},
+         4},
+        {"VerySilentShowsNothing",
+         {.arguments = {"-verysilent", "-dir=base"}, .files = EnglishFiles(), .currentDirFiles = BaseProduct()},
+         {},
+         4},
+        {"SilentWithoutSuppressStillShowsTheError",
+         {.arguments = {"/SILENT", "/DIR=base"}, .files = EnglishFiles(), .currentDirFiles = BaseProduct(),
+          .answers = "OK\tData-copy error.\n"},
+         {{"dialog", "Error", "Data-copy error.", "OK", "OK"},
+          {"window", "", "QZ for OpenMP Install: data reading...", "*", "*"}},
+         4},
+        {"VerySilentRefusedDestinationShowsNothing",
+         {.arguments = {"/VERYSILENT", "/DIR=elsewhere"}, .files = EnglishFiles()}, {}, 3},
+        {"LangSwitchSkipsTheLanguageWindow",
+         {.locale = "ru_RU.UTF-8", .arguments = {"/LANG=en"}, .files = EnglishFiles(),
+          .answers = std::string("expect window ") + kMain + "\n" + kClose},
+         {ConfirmExit("Yes"), MainWindow(kAllButtons)}},
+        {"HelpListsTheSwitchesAndExitCodes",
+         {.arguments = {"/?"}, .files = EnglishFiles(), .answers = "expect dialog Switches of the setup program\nOK\n"},
+         {{"dialog", "Information", "Switches of the setup program", "OK", "OK"}},
+         0},
+        {"UnknownSwitchIsNamed",
+         {.arguments = {"/Quiet"}, .files = EnglishFiles(), .answers = "expect dialog The switch \"/Quiet\"\nOK\n"},
+         {{"dialog", "Error", "The switch \"/Quiet\" is unknown.", "OK", "OK"}},
+         1},
+        {"VerySilentBadSwitchShowsNothing", {.arguments = {"/VERYSILENT", "/DIR"}, .files = EnglishFiles()}, {}, 1},
+        {"VerySilentMissingArchiveShowsNothing",
+         {.arguments = {"/VERYSILENT"}, .files = Without(EnglishFiles(), {"inst.dat"})}, {}, 1},
     };
 }
 

@@ -95,7 +95,12 @@ void ScenarioMachine::UseArchive(const std::string& archive) {
 }
 
 TRunOutcome ScenarioMachine::RunInstallation(TInstallationClient& client) {
+    return RunInstallation(client, NoJournal());
+}
+
+TRunOutcome ScenarioMachine::RunInstallation(TInstallationClient& client, TSetupJournal& journal) {
     TInstallationRun run(d, {}, client);
+    run.SetJournal(journal);
     return run.Execute();
 }
 

@@ -10,6 +10,7 @@
 
 #include "ScratchFolder.h"
 #include "install/InstallationClient.h"
+#include "install/SetupJournal.h"
 #include "setup/SetupDefinition.h"
 
 namespace qz::test {
@@ -35,6 +36,8 @@ public:
     Progress RunInstallation();
     // Runs the installation with the client given; its outcome.
     TRunOutcome RunInstallation(TInstallationClient& client);
+    // The same, each step noted in journal.
+    TRunOutcome RunInstallation(TInstallationClient& client, TSetupJournal& journal);
 
     // The dialogs shown so far: the texts and answers in ANSI, as the
     // transcript writes them (each CR LF as the four characters \r\n).

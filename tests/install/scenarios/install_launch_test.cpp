@@ -4,6 +4,8 @@
 // running the installation.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "LockedDirectory.h"
 #include "ScenarioMachine.h"
 #include "ScenarioText.h"
@@ -32,14 +34,21 @@ const TRect kMainFrame{100, 50, 520, 400};
 class ProgressWindow : public TInstF3 {
 public:
     using TInstF3::TInstF3;
-    void RunEnded(const TRunOutcome& outcome) override { ended = outcome; }
+    // An aborted run leaves the window up until the program ends: hidden here.
+    void EndProgram() override {
+        ended = Outcome();
+        Hide();
+    }
     TRunOutcome ended;
 };
 
 // Presses Install with destination in the field; true when the run started.
 struct Launch {
     explicit Launch(ScenarioMachine& machine) : m(machine), progress(m.d) { environments.FillEnvironmentWindow(m.d); }
-    void Press(const std::string& destination) { InstallFrom(m.d, destination, kMainFrame, environments, progress); }
+    // The exit code the press gives the program.
+    TSetupExitCode Press(const std::string& destination) {
+        return InstallFrom(m.d, destination, kMainFrame, environments, progress);
+    }
     bool RunStarted() const { return FileIsThere(m.Install("zz_last.txt")); }
 
     ScenarioMachine& m;
@@ -50,7 +59,7 @@ struct Launch {
 TEST(InstallRefusal, BaseProductMissingCreatesNothing) {
     ScenarioMachine m("ru");
     Launch launch(m);
-    launch.Press("C:\\Program Files\\Other\\");
+    EXPECT_EQ(launch.Press("C:\\Program Files\\Other\\"), ecDestinationRefused);
     ASSERT_EQ(m.Dialogs().size(), 1u);
     EXPECT_EQ(m.Dialogs()[0].text,
               Transcribed("Для успешной установки задачника QZ for OpenMP необходимо, чтобы в указанном каталоге уже "
@@ -64,7 +73,7 @@ TEST(InstallRefusal, DestinationThatCannotBeCreated) {
     ScenarioMachine m("en");
     m.d.RequiredFileCount = 0;
     Launch launch(m);
-    launch.Press(m.Install("results.dat\\sub"));  // below a file
+    EXPECT_EQ(launch.Press(m.Install("results.dat\\sub")), ecDestinationRefused);  // below a file
     ASSERT_EQ(m.Dialogs().size(), 1u);
     EXPECT_EQ(m.Dialogs()[0].text,
               "Could not create the \"C:\\Program Files\\QZ4\\results.dat\\sub\" directory. Choose other directory.");
@@ -76,7 +85,7 @@ TEST(InstallRefusal, ReadOnlyDestination) {
     test::LockedDirectory lock(m.HostPath(m.InstallDir()));
     if (!lock.Locked()) GTEST_SKIP() << "a directory cannot be locked on this machine";
     Launch launch(m);
-    launch.Press(m.InstallDir());
+    EXPECT_EQ(launch.Press(m.InstallDir()), ecDestinationRefused);
     ASSERT_EQ(m.Dialogs().size(), 1u);
     EXPECT_EQ(m.Dialogs()[0].text, "The \"C:\\Program Files\\QZ4\" directory is read-only. Choose other directory.");
     EXPECT_FALSE(launch.RunStarted());
@@ -100,7 +109,7 @@ TEST(OldComponents, NoKeepsTheUserInTheMainWindow) {
     m.Write(m.System("qz4.dll"), "old", DosDate(2005, 12, 31));
     const test::ScriptedAnswers answers("No\n");
     Launch launch(m);
-    launch.Press(m.InstallDir() + "\\");
+    EXPECT_EQ(launch.Press(m.InstallDir() + "\\"), ecCancelled);
     ASSERT_EQ(m.Dialogs().size(), 1u);
     EXPECT_EQ(m.Dialogs()[0].text, kOldComponents);
     EXPECT_FALSE(launch.RunStarted());
@@ -112,7 +121,7 @@ TEST(OldComponents, YesStartsTheRunBelowTheMainWindow) {
     m.Write(m.System("qz4.dll"), "old", DosDate(2005, 12, 31));
     const test::ScriptedAnswers answers("Yes\n");
     Launch launch(m);
-    launch.Press(m.InstallDir() + "\\");
+    EXPECT_EQ(launch.Press(m.InstallDir() + "\\"), ecInstalled);
     ASSERT_EQ(m.Dialogs().size(), 2u);
     EXPECT_EQ(m.Dialogs()[0].text, kOldComponents);
     EXPECT_EQ(m.Dialogs()[1].text.rfind("The QZ for OpenMP system is installed successfully.", 0), 0u);
@@ -130,9 +139,40 @@ TEST(OldComponents, ALibraryFrom2006AsksNothing) {
     ScenarioMachine m("en");
     m.Write(m.System("qz4.dll"), "2006", DosDate(2006, 1, 1));
     Launch launch(m);
-    launch.Press(m.InstallDir());
+    EXPECT_EQ(launch.Press(m.InstallDir()), ecInstalled);
     ASSERT_EQ(m.Dialogs().size(), 1u);  // the final message only
     EXPECT_TRUE(launch.RunStarted());
+}
+
+// The exit code of a press that reaches the run follows the run's outcome.
+TEST(InstallExitCode, AFileInUseGivesFiveAndADamagedArchiveFour) {
+    {
+        ScenarioMachine m("en");
+        m.Write(m.Install("LIB\\qzomp.txt"), "in use");
+        test::LockedDirectory lock(m.HostPath(m.Install("LIB")));
+        if (!lock.Locked()) GTEST_SKIP() << "a directory cannot be locked on this machine";
+        const test::ScriptedAnswers answers("Ignore\nOK\n");
+        Launch launch(m);
+        EXPECT_EQ(launch.Press(m.InstallDir()), ecInstalledWithProblems);
+    }
+    ScenarioMachine m("en", "badcrc.dat");
+    Launch launch(m);
+    EXPECT_EQ(launch.Press(m.InstallDir()), ecRolledBack);
+}
+
+// Unattended answers in the progress window: the file in use is retried the
+// bounded number of times without a dialog, then left.
+TEST(InstallExitCode, UnattendedProgressWindowAsksNothingAboutAFileInUse) {
+    ScenarioMachine m("en");
+    m.Write(m.Install("LIB\\qzomp.txt"), "in use");
+    test::LockedDirectory lock(m.HostPath(m.Install("LIB")));
+    if (!lock.Locked()) GTEST_SKIP() << "a directory cannot be locked on this machine";
+    Launch launch(m);
+    launch.progress.AnswerUnattended(TUnattendedRetry(2, std::chrono::milliseconds(0)));
+    EXPECT_EQ(launch.Press(m.InstallDir()), ecInstalledWithProblems);
+    ASSERT_EQ(m.Dialogs().size(), 1u);  // the final message only
+    EXPECT_EQ(m.Dialogs()[0].text.rfind("The QZ for OpenMP system is installed.", 0), 0u);
+    EXPECT_EQ(m.Read(m.Install("LIB\\qzomp.txt")), "in use");
 }
 
 }  // namespace

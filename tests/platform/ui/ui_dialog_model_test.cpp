@@ -3,6 +3,7 @@
 
 #include "SavedPlatformTexts.h"
 #include "platform/ui/DialogModel.h"
+#include "platform/ui/Dialogs.h"
 #include "platform/ui/ReplaceableTexts.h"
 
 namespace qz {
@@ -47,6 +48,19 @@ TEST(DialogModel, CaptionsFollowThePlatformTexts) {
     // The directory question uses the standard Yes/No texts, not the message dialog's.
     SetPlatformText(PlatformText::YesButton, "&Yes");
     EXPECT_EQ(BuildCreateDirectoryQuestion().buttons[0].caption, "&Yes");
+}
+
+// Unattended programs: suppressed dialogs answer with their default button at
+// once (the retry dialog with Retry, so its caller must bound the retries).
+TEST(DialogModel, SuppressedDialogsAnswerWithTheirDefaultButton) {
+    ASSERT_FALSE(MessageDialogsSuppressed());
+    SetMessageDialogsSuppressed(true);
+    EXPECT_EQ(MessageDlg("final", TMsgDlgType::mtInformation, mbOK), mrOk);
+    EXPECT_EQ(MessageDlg("old components?", TMsgDlgType::mtWarning, mbYes | mbNo), mrYes);
+    EXPECT_EQ(MessageDlg("file in use", TMsgDlgType::mtWarning, mbRetry | mbIgnore), mrRetry);
+    EXPECT_EQ(MessageBoxDlg("next disk?", "Disk", mbOK | mbCancel), mrOk);
+    SetMessageDialogsSuppressed(false);
+    EXPECT_FALSE(MessageDialogsSuppressed());
 }
 
 }  // namespace
