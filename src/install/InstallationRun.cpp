@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "install/FileRoutines.h"
+#include "install/AppsAndFeaturesEntry.h"
 #include "install/FinalMessage.h"
+#include "install/KeepReplacedFiles.h"
 #include "install/PlacementRules.h"
 #include "install/Progress.h"
 #include "install/RunMacros.h"
@@ -148,17 +150,22 @@ void TInstallationRun::CreateShortcuts() {
 
 // The staging directory goes only after the log is written: it still holds
 // the earlier versions of replaced files, which an abort caused by a failing
-// log write must put back.
+// log write must put back. Once the log is written, the base product's
+// versions among them move into the uninstaller's backup.
 void TInstallationRun::FinishInstallation() {
     if (!definition_.SetupCopyName.empty()) PlaceFile(Placement(), definition_.SetupCopyName);
     client_.ShowStage(definition_.InstallTitle + definition_.StageShortcuts);
+    const std::vector<TAssociationKey> associationsBefore = AssociationsBefore(definition_);
     for (int i = 0; i < definition_.FileExtCount; ++i) {
         const TFileExt& e = definition_.FileExtList[i];
         RegisterFileExt(e.Ext, e.Dir, e.ExeName, e.Description, e.IconIndex);
     }
     CreateProgramGroup(definition_, Run);
     CreateShortcuts();
+    const std::vector<std::string> earlierLogged = EarlierLoggedFiles(definition_);
     WriteUninstallLog(definition_, Run.UninstallList);
+    KeepReplacedFiles(definition_, Run.ReplacedFiles, earlierLogged);
+    RegisterUninstallEntry(definition_, Run.PlacedFiles, associationsBefore);
     DeleteTree(StagingDir(definition_));
     Run.UninstallList.clear();
     Run.PlacedFiles.clear();
