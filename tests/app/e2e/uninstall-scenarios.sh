@@ -279,3 +279,20 @@ scenario_uninstall_abort_leaves_nothing() {
   expect_no_file "$INSTALL_DIR\\UNINST\\REGISTRY.TXT"
   [ "$BACKEND" = wine ] || [ ! -e "$ROOT/registry.reg" ] || fail "the aborted run wrote the registry: $(cat "$ROOT/registry.reg")"
 }
+
+# The uninstaller that the archive carries, placed into the system directory
+# by the installation, removes it again (natively given the executable bit
+# that Windows does not need and the archive does not carry).
+scenario_uninstall_packaged() {
+  new_machine --autorun --config-line '[Setup]' --config-line Run=0
+  CLEANRUN="$(host "$SYSTEM_DIR")/cleanrun.exe"
+  snapshot_machine
+  install_sample C
+  expect_file "$SYSTEM_DIR\\cleanrun.exe"
+  [ "$BACKEND" = wine ] || chmod +x "$CLEANRUN"
+  answer "Yes	$MSG_UNINSTALL_QUESTION_EN" "OK	$MSG_UNINSTALLED_EN"
+  run_cleanrun C
+  expect_status 0
+  expect_machine_as_snapshot
+  expect_file "$SYSTEM_DIR\\cleanrun.exe"
+}
