@@ -4,14 +4,18 @@
 # encrypted data archive) and runs the setup program unattended: the
 # configuration file presses Install by itself and every dialog is answered by
 # its default button. Then it prints the transcript of windows and dialogs, the
-# installed tree, the shortcuts and the uninstall log.
+# installed tree, the shortcuts and the uninstall log. At the end the
+# installed uninstaller (cleanrun.exe in the system directory, as the
+# uninstall shortcut starts it) removes the add-on again, and the machine is
+# compared with its snapshot from before the install.
 #   tools/demo.sh            native backend (machine root under build/demo-native)
 #   tools/demo.sh --wine     the Windows build under Wine (prefix under
 #                            build/demo-wine): in a window when $DISPLAY is set
 #                            (press the buttons yourself), else under xvfb-run
 #   tools/demo.sh --russian  the same with a Russian system (LANG=ru_RU.UTF-8)
 # Exit status: 0 when the installation completed (uninstall log written and
-# finishing program started), else 1, with the reason.
+# finishing program started) and the uninstallation gave back the machine as
+# it was, else 1, with the reason.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -39,12 +43,12 @@ else
   cmake_args=()
 fi
 
-say "building qzsetup in $build"
+say "building qzsetup and cleanrun in $build"
 # The toolchain is given only when the build directory is configured first.
 [ -f "$build/CMakeCache.txt" ] && cmake_args=()
 cmake -S . -B "$build" "${cmake_args[@]}" >/dev/null
-if ! cmake --build "$build" --target qzsetup -j 2; then
-  fail "qzsetup could not be built in $build (see above)"
+if ! cmake --build "$build" --target qzsetup cleanrun -j 2; then
+  fail "qzsetup or cleanrun could not be built in $build (see above)"
 fi
 
 say "making the sample product"
@@ -57,6 +61,33 @@ mkdir -p "$demo"
 wine_flag=()
 [ $wine = 1 ] && wine_flag=(--wine)
 tools/make-sample-product.sh "$root" "$setup_dir" "${wine_flag[@]}" --build "$build" --autorun
+
+# machine_state: every file of the machine (size, date, permissions,
+# checksum) and folder, sorted. Left out: the profile folders made on first
+# use of drive C:, the system directory's files of the archive's SYSTEM
+# members (shared files stay by design, the uninstaller among them), and the
+# record the base product's finishing program writes. Under Wine: the
+# destination and the Start menu.
+machine_state() {
+  local places=("$root") shared
+  [ $wine = 0 ] || places=("$root/drive_c/Program Files/QZ4")
+  shared=$(unzip -Z1 "$setup_dir/${program%.*}.dat" | sed -n 's|^SYSTEM/||Ip' | tr '[:upper:]' '[:lower:]')
+  find "${places[@]}" -mindepth 1 \( -type f -printf 'f %p %s %T@ %m\n' -o -type d -printf 'd %p %m\n' \) 2>/dev/null |
+    grep -v -e "^d $root/drive_c/users" -e '/QZ4Setup-started.txt ' |
+    while IFS= read -r line; do
+      case ${line,,} in "f $root/drive_c/windows/system32/"*)
+        local name=${line#"f $root/drive_c/windows/system32/"}
+        grep -qxF "${name%% *}" <<< "$shared" && continue ;;
+      esac
+      if [ "${line:0:1}" = f ]; then
+        local path=${line#f }
+        printf '%s %s\n' "$line" "$(sha1sum < "${path% * * *}" | cut -c1-40)"
+      else
+        printf '%s\n' "$line"
+      fi
+    done | LC_ALL=C sort
+}
+machine_state > "$demo/snapshot.txt"
 
 language=(env -u QZ_ANSWERS LC_ALL=C LANG=C LC_MESSAGES=C)
 [ $russian = 1 ] && language=(env -u QZ_ANSWERS LC_ALL=ru_RU.UTF-8 LANG=ru_RU.UTF-8 LC_MESSAGES=ru_RU.UTF-8)
@@ -148,3 +179,34 @@ if [ ! -f "$finish_record" ]; then
 fi
 [ $status = 0 ] || fail "$program ended with status $status"
 printf '\ndemo: installation complete\n'
+
+say "uninstalling: cleanrun.exe \"C:\\Program Files\\QZ4\\UNINST\\qzforomp1_0.log\" (Yes, then OK)"
+cleanrun="$root/drive_c/windows/system32/cleanrun.exe"
+[ -f "$cleanrun" ] || fail "the installation did not place cleanrun.exe in the system directory"
+uninstall_transcript="$demo/uninstall-transcript.tsv" uninstall_answers="$demo/uninstall-answers.txt"
+rm -f "$uninstall_transcript"
+printf 'Yes\nOK\n' > "$uninstall_answers"
+uninstall_status=0
+if [ $wine = 1 ]; then
+  run_window=(xvfb-run -a -s "-screen 0 1280x1024x24")
+  [ -z "${DISPLAY:-}" ] || run_window=()
+  (cd "$root/drive_c/windows/system32" &&
+    "${language[@]}" QZ_TRANSCRIPT="$(winepath -w "$uninstall_transcript" 2>/dev/null)" \
+      QZ_ANSWERS="$(winepath -w "$uninstall_answers" 2>/dev/null)" \
+      "${run_window[@]}" timeout 120 wine cleanrun.exe 'C:\Program Files\QZ4\UNINST\qzforomp1_0.log') || uninstall_status=$?
+  timeout 60 wineserver -w || true
+else
+  # The native machine has no notion of Windows' executable files.
+  chmod +x "$cleanrun"
+  (cd "$root/drive_c/windows/system32" &&
+    "${language[@]}" QZ_MACHINE_ROOT="$root" QZ_TRANSCRIPT="$uninstall_transcript" QZ_ANSWERS="$uninstall_answers" \
+      timeout 60 ./cleanrun.exe 'C:\Program Files\QZ4\UNINST\qzforomp1_0.log') || uninstall_status=$?
+fi
+echo "cleanrun.exe ended with exit status $uninstall_status"
+[ -s "$uninstall_transcript" ] && awk -F '\t' '{ printf "%-6s | %s | %s | %s | %s\n", $1, $2, $3, $4, $5 }' "$uninstall_transcript"
+[ $uninstall_status = 0 ] || fail "cleanrun.exe ended with status $uninstall_status"
+machine_state > "$demo/state.txt"
+if ! diff -u "$demo/snapshot.txt" "$demo/state.txt"; then
+  fail "after the uninstallation the machine differs from its snapshot (- before the install, + now)"
+fi
+printf '\ndemo: uninstalled; the machine matches its snapshot (%d files and folders)\n' "$(wc -l < "$demo/snapshot.txt")"

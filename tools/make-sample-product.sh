@@ -2,12 +2,12 @@
 # Makes a sample product for the setup program:
 #  (a) a machine with the base Korvath product installed in
 #      C:\Program Files\QZ4 (its 13 required files; QZ4Setup.exe records how it
-#      is started) and the uninstaller stand-in cleanrun.exe in the system
-#      directory. Natively MACHINE_ROOT is a machine root of the native backend
+#      is started). Natively MACHINE_ROOT is a machine root of the native backend
 #      (C: is MACHINE_ROOT/drive_c); with --wine it is a Wine prefix made by
-#      wineboot, and the two programs are small MinGW-built programs.
+#      wineboot, and QZ4Setup.exe is a small MinGW-built program.
 #  (b) the setup folder SETUP_DIR: the setup program, its data archive
-#      (<name>.dat, encrypted with the build's archive password), the About and
+#      (<name>.dat, encrypted with the build's archive password; it carries the
+#      build's uninstaller as SYSTEM\cleanrun.exe), the About and
 #      License texts in English and Russian (Windows-1251), and with --autorun
 #      the configuration file <name>.ini that presses Install by itself.
 # An existing machine is reset to the sample state: the product's folder, its
@@ -15,9 +15,9 @@
 #
 #   tools/make-sample-product.sh MACHINE_ROOT SETUP_DIR [options]
 #     --wine            make a Wine prefix and Windows programs
-#     --build DIR       build whose CMakeCache.txt holds the archive password and
-#                       whose qzsetup is copied (default build/native, with
-#                       --wine build/win)
+#     --build DIR       build whose CMakeCache.txt holds the archive password,
+#                       whose qzsetup is copied and whose cleanrun goes into the
+#                       archive (default build/native, with --wine build/win)
 #     --setup FILE      the setup program to copy instead; "none" copies none
 #     --name NAME       file name of the setup program in SETUP_DIR (default:
 #                       qzsetup, with --wine qzsetup.exe); the archive and the
@@ -138,12 +138,27 @@ make_base_product() {
   printf '{ "configurations": [ { "name": "Win32" } ] }\r\n' > "$qz4/CPPCODE1/c_cpp_properties.json"
   cp "$work/recorder.exe" "$qz4/QZ4Setup.exe"
   find "$qz4" -type f -exec touch -d '2024-05-20 09:00:00' {} +
-  cp "$work/recorder.exe" "$root/drive_c/windows/system32/cleanrun.exe"
+}
+
+# The uninstaller built by this project, as the archive carries it.
+add_uninstaller() {
+  local file=cleanrun program
+  [ $wine = 1 ] && file=cleanrun.exe
+  program=$(find "$build/src/app/cleanrun" -name "$file" -type f -print -quit 2>/dev/null || true)
+  [ -n "$program" ] || die "no $file in $build: build it first (cmake --build $build --target cleanrun)"
+  # Natively without its debugging information (the program alone is a tenth).
+  if [ $wine = 0 ] && command -v strip >/dev/null; then
+    strip -o "$1/SYSTEM/cleanrun.exe" "$program"
+  else
+    cp "$program" "$1/SYSTEM/cleanrun.exe"
+  fi
+  touch -d '2026-03-02 10:00:00' "$1/SYSTEM/cleanrun.exe"
 }
 
 make_archive() {
   local tree="$work/addon" password
   bash "$sample/make-addon-tree.sh" "$tree"
+  add_uninstaller "$tree"
   password=$(archive_password)
   rm -f "$setup_dir/$base.dat"
   # Files only (no directory entries), in a fixed order.

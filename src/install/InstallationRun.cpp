@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "install/FileRoutines.h"
+#include "install/AppsAndFeaturesEntry.h"
 #include "install/FinalMessage.h"
+#include "install/KeepReplacedFiles.h"
 #include "install/PlacementRules.h"
 #include "install/Progress.h"
 #include "install/RunMacros.h"
@@ -180,17 +182,22 @@ void TInstallationRun::CreateShortcuts() {
 
 // The staging directory goes only after the log is written: it still holds
 // the earlier versions of replaced files, which an abort caused by a failing
-// log write must put back.
+// log write must put back. Once the log is written, the base product's
+// versions among them move into the uninstaller's backup.
 void TInstallationRun::FinishInstallation() {
     if (!definition_.SetupCopyName.empty()) PlaceFile(Placement(), definition_.SetupCopyName);
     client_.ShowStage(definition_.InstallTitle + definition_.StageShortcuts);
+    const std::vector<TAssociationKey> associationsBefore = AssociationsBefore(definition_);
     RegisterAssociations();
     CreateProgramGroup(definition_, Run);
     if (!Run.GroupError.empty())
         journal_->Note("Program group not created: " + definition_.ProgramsDir + definition_.ProgramGroup);
     CreateShortcuts();
+    const std::vector<std::string> earlierLogged = EarlierLoggedFiles(definition_);
     WriteUninstallLog(definition_, Run.UninstallList);
     journal_->Note("Uninstall log written: " + definition_.InstallDir + "\\UNINST\\" + definition_.LogName);
+    KeepReplacedFiles(definition_, Run.ReplacedFiles, earlierLogged);
+    RegisterUninstallEntry(definition_, Run.PlacedFiles, associationsBefore);
     DeleteTree(StagingDir(definition_));
     Run.UninstallList.clear();
     Run.PlacedFiles.clear();

@@ -11,16 +11,19 @@ import re
 import sys
 
 # The layers, most specific first, and the layers each may include.
-LAYERS = ["platform/services", "platform/ui", "archive", "setup", "install", "gui", "app/qzunzip", "app/qzsetup"]
+LAYERS = ["platform/services", "platform/ui", "archive", "setup", "uninstall", "install", "gui", "app/qzunzip",
+          "app/qzsetup", "app/cleanrun"]
 ALLOWED = {
     "platform/services": {"platform/services"},
     "platform/ui": {"platform/services", "platform/ui"},
     "archive": {"archive", "platform/services"},
     "setup": {"setup", "platform/services"},
-    "install": {"install", "setup", "archive", "platform/services"},
-    "gui": set(LAYERS) - {"app/qzunzip", "app/qzsetup"},
+    "uninstall": {"uninstall", "setup", "platform/services"},
+    "install": {"install", "uninstall", "setup", "archive", "platform/services"},
+    "gui": set(LAYERS) - {"app/qzunzip", "app/qzsetup", "app/cleanrun"},
     "app/qzunzip": {"archive", "platform/services", "app/qzunzip"},
-    "app/qzsetup": set(LAYERS) - {"app/qzunzip"},
+    "app/qzsetup": set(LAYERS) - {"app/qzunzip", "app/cleanrun"},
+    "app/cleanrun": {"uninstall", "setup", "platform/ui", "platform/services", "app/cleanrun"},
 }
 
 # System headers of Windows and of POSIX that only the backends may include

@@ -23,6 +23,9 @@ enum class DriveType { Unknown, NoRootDir, Removable, Fixed, Remote, CdRom, RamD
 
 bool FileIsThere(const std::string& path);       // an existing file (not a directory)
 bool DirectoryIsThere(const std::string& path);  // an existing directory
+// True when the path itself (not what it leads to) is a symbolic link, a
+// junction or another reparse point; false when nothing is there.
+bool IsLinkAt(const std::string& path);
 // Creates the directory and every missing parent; true when it exists afterwards.
 bool EnsureDirectory(const std::string& path);
 

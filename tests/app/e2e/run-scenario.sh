@@ -2,7 +2,8 @@
 # Runs one end-to-end scenario of the setup program.
 #   run-scenario.sh NAME
 # Environment (set by CTest): QZ_E2E_PROGRAM (the built qzsetup), QZ_E2E_BUILD
-# (its build directory, for the archive password), QZ_E2E_WORK (a scratch
+# (its build directory, for the archive password), QZ_E2E_CLEANRUN (the built
+# uninstaller, for the uninstall scenarios), QZ_E2E_WORK (a scratch
 # directory; the scenario works in WORK/NAME), QZ_E2E_BACKEND ("native", the
 # default, or "wine" for the Windows build).
 set -euo pipefail
@@ -13,10 +14,12 @@ PROGRAM=${QZ_E2E_PROGRAM:?QZ_E2E_PROGRAM not set}
 BUILD=${QZ_E2E_BUILD:?QZ_E2E_BUILD not set}
 WORK="${QZ_E2E_WORK:?QZ_E2E_WORK not set}/$name"
 BACKEND=${QZ_E2E_BACKEND:-native}
+CLEANRUN=${QZ_E2E_CLEANRUN:-}
 
 source "$here/scenario-lib.sh"
 source "$here/scenarios.sh"
 source "$here/deploy-scenarios.sh"
+source "$here/uninstall-scenarios.sh"
 declare -F "scenario_$name" >/dev/null || fail "no scenario named $name"
 
 rm -rf "$WORK"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the sample product that the demo and the scenarios install: the base
-# product's 13 required files, the stand-in programs, an archive that only the
+# product's 13 required files, the stand-in finishing program, the build's
+# uninstaller in the archive, an archive that only the
 # build's password opens, holding files only (no directory entries, a file
 # last), SYSTEM\ members, nested directories and both compression methods, and
 # the About and License texts in their code pages with CR LF line ends.
@@ -24,7 +25,7 @@ for f in results.dat QZ4Setup.exe QZ4Demo.exe QZ4Load.exe QZ4Res.exe readme_en.t
          LIB/QZ4__.txt demo.dat QZ4Ext20.exe LIB/xQZ4ZMinmax_ru.dll QZ4Ext22.exe CPPCODE1/c_cpp_properties.json; do
   [ -s "$qz4/$f" ] || fail "base product file $f missing or empty"
 done
-[ -s "$root/drive_c/windows/system32/cleanrun.exe" ] || fail "cleanrun.exe missing or empty"
+[ ! -e "$root/drive_c/windows/system32/cleanrun.exe" ] || fail "the machine has an uninstaller before the install"
 
 # The stand-in records its working directory and arguments beside itself.
 (cd "$work" && "$qz4/QZ4Setup.exe" -len "two words")
@@ -39,9 +40,13 @@ members=$(unzip -Z1 "$archive")
 count=$(printf '%s\n' "$members" | wc -l)
 [ "$count" -ge 200 ] || fail "only $count members"
 ! printf '%s\n' "$members" | grep -q '/$' || fail "the archive holds directory entries"
-for m in SYSTEM/qz4.dll SYSTEM/qz4omp.dll LIB/QZ4OMP.dll SAMPLES/OMP/OMPFor/OMPFor01/main.cpp VCNET7/ompenv.h; do
+for m in SYSTEM/qz4.dll SYSTEM/qz4omp.dll SYSTEM/cleanrun.exe LIB/QZ4OMP.dll SAMPLES/OMP/OMPFor/OMPFor01/main.cpp VCNET7/ompenv.h; do
   printf '%s\n' "$members" | grep -qxF "$m" || fail "member $m missing"
 done
+# The uninstaller in the archive is the one this build made (without its debugging information).
+unzip -p -P "$password" "$archive" SYSTEM/cleanrun.exe > "$work/cleanrun.exe"
+strip -o "$work/cleanrun.stripped" "$build/src/app/cleanrun/cleanrun"
+cmp -s "$work/cleanrun.exe" "$work/cleanrun.stripped" || fail "SYSTEM/cleanrun.exe is not the build's cleanrun"
 listing=$(unzip -Zv "$archive")
 for method in '(stored)' deflated; do
   grep -qF -- "$method" <<< "$(grep 'compression method:' <<< "$listing")" || fail "no $method member"

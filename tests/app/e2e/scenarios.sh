@@ -217,7 +217,11 @@ scenario_missing_uninstaller() {
   group=$(programs_group)
   [ -f "$group/QZ for OpenMP Uninstall.lnk" ] || fail "the first install made no Start-menu shortcut"
   expect_finisher_started -len
+  # The uninstaller gone from the system directory and from the archive.
   rm "$(host "$INSTALL_DIR")/QZ4Setup-started.txt" "$(host "$SYSTEM_DIR")/cleanrun.exe"
+  extract_reference "$WORK/tree"
+  rm "$WORK/tree/SYSTEM/cleanrun.exe"
+  repack_archive "$WORK/tree"
   answer "$OK_EN"
   run_setup
   expect_status 0

@@ -83,6 +83,12 @@ bool DirectoryIsThere(const std::string& path) {
     return StatOf(path, info) && S_ISDIR(info.st_mode);
 }
 
+// The last name is looked up as HostPathOf does and then not followed.
+bool IsLinkAt(const std::string& path) {
+    struct stat info {};
+    return lstat(native::HostPathOf(path).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 // The folders path names are made from the top down, each name as written,
 // below the deepest one that exists. That one is found once, and each folder
 // made is the parent of the next: a deep path costs one lookup and one mkdir

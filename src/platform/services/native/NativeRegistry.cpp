@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 
 #include "platform/services/Exceptions.h"
 #include "platform/services/Registry.h"
@@ -28,6 +29,25 @@ std::string FullKey(RegistryRoot root, const std::string& key) {
     return path;
 }
 
+// Loads the registry file, changes it and saves it; raises ERegistryException
+// beginning with failure when it cannot be read or written.
+void ChangeRegistry(const std::string& failure, const std::function<void(native::RegistryFile&)>& change) {
+    const std::string path = RegistryFilePath();
+    native::RegistryFile file;
+    if (!file.Load(path)) throw ERegistryException(failure + path + " is not a readable REGEDIT4 file");
+    change(file);
+    std::error_code error;
+    std::filesystem::create_directories(native::MachineRoot(), error);
+    if (!file.Save(path)) throw ERegistryException(failure + "cannot write " + path + ". " + std::strerror(errno));
+}
+
+// A REGEDIT4 file holds one entry a line: a line break in a text would split
+// it and could make the rest read as entries of its own.
+void RefuseLineBreaks(const std::string& failure, const std::string& text) {
+    if (text.find_first_of("\r\n") != std::string::npos)
+        throw ERegistryException(failure + "a line break cannot be stored in " + RegistryFilePath());
+}
+
 }  // namespace
 
 bool RegistryKeyExists(RegistryRoot root, const std::string& key) {
@@ -43,20 +63,39 @@ std::optional<std::string> ReadRegistryString(RegistryRoot root, const std::stri
 
 void WriteRegistryString(RegistryRoot root, const std::string& key, const std::string& name,
                          const std::string& value) {
-    const std::string path = RegistryFilePath();
     const std::string fullKey = FullKey(root, key);
     const std::string failure = "Failed to set data for '" + name + "' in key " + fullKey + ": ";
-    // A REGEDIT4 file holds one entry a line: a line break in a text would
-    // split it and could make the rest read as entries of its own.
-    if ((key + name + value).find_first_of("\r\n") != std::string::npos) {
-        throw ERegistryException(failure + "a line break cannot be stored in " + path);
+    RefuseLineBreaks(failure, key + name + value);
+    ChangeRegistry(failure, [&](native::RegistryFile& file) { file.WriteString(fullKey, name, value); });
+}
+
+void WriteRegistryDword(RegistryRoot root, const std::string& key, const std::string& name, uint32_t value) {
+    const std::string fullKey = FullKey(root, key);
+    const std::string failure = "Failed to set data for '" + name + "' in key " + fullKey + ": ";
+    RefuseLineBreaks(failure, key + name);
+    ChangeRegistry(failure, [&](native::RegistryFile& file) { file.WriteDword(fullKey, name, value); });
+}
+
+bool DeleteRegistryKey(RegistryRoot root, const std::string& key) {
+    const std::string fullKey = FullKey(root, key);
+    // The root itself is never deleted.
+    if (fullKey.find('\\') == std::string::npos) return false;
+    try {
+        ChangeRegistry("", [&](native::RegistryFile& file) { file.DeleteKey(fullKey); });
+    } catch (const ERegistryException&) {
+        return false;
     }
-    native::RegistryFile file;
-    if (!file.Load(path)) throw ERegistryException(failure + path + " is not a readable REGEDIT4 file");
-    file.WriteString(fullKey, name, value);
-    std::error_code error;
-    std::filesystem::create_directories(native::MachineRoot(), error);
-    if (!file.Save(path)) throw ERegistryException(failure + "cannot write " + path + ". " + std::strerror(errno));
+    return true;
+}
+
+bool DeleteRegistryValue(RegistryRoot root, const std::string& key, const std::string& name) {
+    const std::string fullKey = FullKey(root, key);
+    try {
+        ChangeRegistry("", [&](native::RegistryFile& file) { file.DeleteValue(fullKey, name); });
+    } catch (const ERegistryException&) {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace qz

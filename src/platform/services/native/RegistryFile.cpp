@@ -1,5 +1,7 @@
 #include "platform/services/native/RegistryFile.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -109,6 +111,7 @@ std::string RegistryFile::Text() const {
 }
 
 bool RegistryFile::Save(const std::string& hostPath) const {
+    if (keys_.empty()) return std::remove(hostPath.c_str()) == 0 || errno == ENOENT;
     const std::string temporary = hostPath + ".new";
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
@@ -154,6 +157,28 @@ std::optional<std::string> RegistryFile::ReadString(const std::string& key, cons
 }
 
 void RegistryFile::WriteString(const std::string& key, const std::string& name, const std::string& value) {
+    WriteData(key, name, Quote(value));
+}
+
+void RegistryFile::WriteDword(const std::string& key, const std::string& name, uint32_t value) {
+    char data[16];
+    std::snprintf(data, sizeof data, "dword:%08x", value);
+    WriteData(key, name, data);
+}
+
+void RegistryFile::DeleteKey(const std::string& key) {
+    std::erase_if(keys_, [&](const Key& present) {
+        return SameTextIgnoreCase(present.path, key) || IsBelow(present.path, key);
+    });
+}
+
+void RegistryFile::DeleteValue(const std::string& key, const std::string& name) {
+    Key* found = FindKey(key);
+    if (found == nullptr) return;
+    std::erase_if(found->values, [&](const Value& value) { return SameTextIgnoreCase(value.name, name); });
+}
+
+void RegistryFile::WriteData(const std::string& key, const std::string& name, const std::string& data) {
     Key* found = FindKey(key);
     if (found == nullptr) {
         keys_.push_back({key, {}});
@@ -161,11 +186,11 @@ void RegistryFile::WriteString(const std::string& key, const std::string& name, 
     }
     for (Value& present : found->values) {
         if (SameTextIgnoreCase(present.name, name)) {
-            present.data = Quote(value);
+            present.data = data;
             return;
         }
     }
-    found->values.push_back({name, Quote(value)});
+    found->values.push_back({name, data});
 }
 
 }  // namespace qz::native

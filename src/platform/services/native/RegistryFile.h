@@ -2,6 +2,7 @@
 // their values, as `wine regedit` imports it. Values of other types than text
 // are kept as they are written but read as missing.
 #pragma once
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,8 +14,8 @@ public:
     // Reads the file at hostPath; a missing file is an empty registry. False
     // when the file exists but cannot be read or is not a REGEDIT4 file.
     bool Load(const std::string& hostPath);
-    // Writes the file, replacing the old one only once the new one is complete.
-    // False with errno set on failure.
+    // Writes the file, replacing the old one only once the new one is complete;
+    // a registry without keys is no file. False with errno set on failure.
     bool Save(const std::string& hostPath) const;
 
     // key is a full path beginning with the root's name, e.g.
@@ -22,6 +23,10 @@ public:
     bool KeyExists(const std::string& key) const;
     std::optional<std::string> ReadString(const std::string& key, const std::string& name) const;
     void WriteString(const std::string& key, const std::string& name, const std::string& value);
+    void WriteDword(const std::string& key, const std::string& name, uint32_t value);
+    // The key with every key below it.
+    void DeleteKey(const std::string& key);
+    void DeleteValue(const std::string& key, const std::string& name);
 
     // The file's text.
     std::string Text() const;
@@ -38,6 +43,7 @@ private:
     Key* FindKey(const std::string& path);
     const Key* FindKey(const std::string& path) const;
     bool ParseValueLine(const std::string& line, Key& key);
+    void WriteData(const std::string& key, const std::string& name, const std::string& data);
 
     std::vector<Key> keys_;
 };

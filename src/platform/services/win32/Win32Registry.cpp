@@ -81,4 +81,37 @@ void WriteRegistryString(RegistryRoot root, const std::string& key, const std::s
     }
 }
 
+void WriteRegistryDword(RegistryRoot root, const std::string& key, const std::string& name, uint32_t value) {
+    const std::string fullKey = std::string(RootName(root)) + "\\" + Relative(key);
+    OpenKey open;
+    LONG result = RegCreateKeyExA(RootKey(root), Relative(key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                                  KEY_WRITE, nullptr, open.Out(), nullptr);
+    if (result != ERROR_SUCCESS) {
+        throw ERegistryException("Failed to create key " + fullKey + ". " + win32::SystemErrorText(result));
+    }
+    const DWORD data = value;
+    result = RegSetValueExA(open.Get(), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
+    if (result != ERROR_SUCCESS) {
+        throw ERegistryException("Failed to set data for '" + name + "' in key " + fullKey + ". " +
+                                 win32::SystemErrorText(result));
+    }
+}
+
+bool DeleteRegistryKey(RegistryRoot root, const std::string& key) {
+    const std::string relative = Relative(key);
+    // The root itself is never deleted.
+    if (relative.empty()) return false;
+    const LONG result = RegDeleteTreeA(RootKey(root), relative.c_str());
+    return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
+}
+
+bool DeleteRegistryValue(RegistryRoot root, const std::string& key, const std::string& name) {
+    OpenKey open;
+    LONG result = RegOpenKeyExA(RootKey(root), Relative(key).c_str(), 0, KEY_SET_VALUE, open.Out());
+    if (result == ERROR_FILE_NOT_FOUND) return true;
+    if (result != ERROR_SUCCESS) return false;
+    result = RegDeleteValueA(open.Get(), name.c_str());
+    return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
+}
+
 }  // namespace qz
