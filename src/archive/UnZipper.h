@@ -46,6 +46,11 @@ enum class TSkipReason {
 };
 enum class TVolumeMode { vmNone, vmRemovableDisks, vmNumberedFiles };
 
+// Refuses an archive file the reader cannot read: over 2 GB (its positions are
+// 32-bit), or over the 4 GB of the ZIP format without ZIP64 records
+// (EBadZipFile naming the file, its size and the limit).
+void CheckArchiveSize(const std::string& name);
+
 class TUnZipper : private TExtractHost {
 public:
     static constexpr int kThisVersion = 217;
@@ -124,8 +129,8 @@ public:
     // file). The component owns the stream and reads it through its own
     // buffer, from any position; it stays open until ClearArchive or another
     // ZipName, also without KeepZipOpen. Such an archive has no further
-    // volumes: a set that asks for one ends as a cancelled disk request
-    // (EUserCanceled "User canceled loading new disk."), without OnGetNextDisk.
+    // volumes: a set that asks for one ends with EIncompleteZip naming the
+    // missing volume, without OnGetNextDisk.
     void OpenArchiveStream(std::unique_ptr<TStream> stream, const std::string& name = std::string());
     bool ReadsFromStream() const { return static_cast<bool>(givenArchive_); }
     const std::string& DestDir() const { return destDir_; }
@@ -266,6 +271,9 @@ private:
     void CheckIndex(int index) const;
     TZipHeaderInfo& ViewItem(int index) const;
     [[noreturn]] void FailNotValid();
+    [[noreturn]] void FailZip64();
+    [[noreturn]] void FailSharedHeader(const TZipHeaderInfo& first, const TZipHeaderInfo& second);
+    bool MoreCentralRecords();
     void ReadCentralDirectory();
     void MergeScannedRecord(std::unique_ptr<TZipHeaderInfo> central);
     std::string ReadCommentAt(TStream& stream, int32_t position, int32_t length);

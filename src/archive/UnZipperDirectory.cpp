@@ -5,6 +5,7 @@
 
 #include "archive/UnZipper.h"
 #include "platform/services/CodePage.h"
+#include "platform/services/FileSystem.h"
 
 namespace qz {
 
@@ -12,6 +13,30 @@ namespace {
 
 constexpr int32_t kExeScanStart = 14000;
 constexpr int32_t kScanPollInterval = 10240;
+constexpr int64_t kReadableSize = INT32_MAX;     // positions in the archive are 32-bit signed
+constexpr int64_t kFormatLimit = 0xFFFFFFFFll;   // offsets of a ZIP archive without ZIP64 records
+
+const char* const kZip64Refusal = "ZIP64 archives are not supported";
+
+// A record whose size or offset holds the value that sends a reader to its
+// ZIP64 extra field.
+bool NeedsZip64(const TZipHeaderInfo& record) {
+    return record.CompressedSize == -1 || record.UncompressedSize == -1 || record.LocalHeaderOffset == 0xFFFFFFFFu;
+}
+
+}  // namespace
+
+void CheckArchiveSize(const std::string& name) {
+    const int64_t size = FileSizeOf(name);
+    if (size <= kReadableSize) return;
+    const std::string what = "\"" + name + "\" is " + std::to_string(size) + " bytes: ";
+    if (size > kFormatLimit)
+        throw EBadZipFile(what + "larger than 4 GB, the limit of the ZIP format without ZIP64 records (" +
+                          kZip64Refusal + ")");
+    throw EBadZipFile(what + "larger than 2 GB (2147483647 bytes), the most this reader can read");
+}
+
+namespace {
 
 }  // namespace
 
@@ -36,10 +61,12 @@ void TUnZipper::ApplySortMode(TZipSortMode mode) {
 
 void TUnZipper::OpenArchive() {
     if (!archive_) {
-        if (givenArchive_)
+        if (givenArchive_) {
             archive_ = std::make_unique<TS_BufferStream>(givenArchive_.get());
-        else
+        } else {
+            CheckArchiveSize(zipName_);
             archive_ = std::make_unique<TLFNFileStream>(zipName_, fmOpenRead | fmShareDenyWrite);
+        }
     }
     if (!directory_ || ArchiveDate() != archiveDate_) ReadDirectory();
 }
@@ -64,6 +91,32 @@ void TUnZipper::FailNotValid() {
     throw EBadZipFile("Not a valid zip file!");
 }
 
+void TUnZipper::FailZip64() {
+    const std::string name = zipName_;
+    ClearArchive();
+    throw EBadZipFile(std::string(kZip64Refusal) + " (\"" + name + "\" holds ZIP64 records)");
+}
+
+// Two central records of one local header would extract the same data twice
+// (the smallest zip bomb): the archive is refused.
+void TUnZipper::FailSharedHeader(const TZipHeaderInfo& first, const TZipHeaderInfo& second) {
+    const std::string message = "Members \"" + first.FullName() + "\" and \"" + second.FullName() +
+                                "\" start at the same local header (offset " +
+                                std::to_string(second.LocalHeaderOffset) +
+                                "): members sharing data are refused (a possible zip bomb)";
+    ClearArchive();
+    throw EBadZipFile(message);
+}
+
+// After the records the end record counts: whether another central record
+// follows (a count that is too low, or one that wrapped past 65535).
+bool TUnZipper::MoreCentralRecords() {
+    uint8_t signature[4];
+    const int32_t got = archive_->Read(signature, 4);
+    if (got > 0) archive_->Seek(-got, soFromCurrent);
+    return got == 4 && GetLE32(signature) == kCentralRecordSignature;
+}
+
 NextVolumeStep TUnZipper::NextVolume() {
     return [this]() -> TStream* { return OpenNextVolume(); };
 }
@@ -77,6 +130,7 @@ void TUnZipper::ReadDirectory() {
     endCentral_.Clear();
     bool scanned = false;
     if (endCentral_.FindEndRecord(*archive_)) {
+        if (endCentral_.Zip64) FailZip64();
         currentDisk_ = endCentral_.ThisDiskNumber;
         volumeMode_ = TVolumeMode::vmNone;
         if (endCentral_.ThisDiskNumber != 0) {
@@ -120,7 +174,8 @@ void TUnZipper::ReadDirectory() {
     ApplySortMode(sortMode_);
 }
 
-// Reads TotalEntries central records at the archive's position. A record that
+// Reads TotalEntries central records at the archive's position, and any that
+// follow them in a single archive (the count may be too low, or have wrapped). A record that
 // cannot be read ends the directory as not valid: it must not become a member
 // with the cleared values (volume 0, offset 0). After a scan the members are
 // those found by the scan, and the central records only complete them, so an
@@ -128,20 +183,23 @@ void TUnZipper::ReadDirectory() {
 void TUnZipper::ReadCentralDirectory() {
     const bool spanning = volumeMode_ != TVolumeMode::vmNone && !scannedLocalHeaders_;
     const NextVolumeStep next = spanning ? NextVolume() : NextVolumeStep();
-    for (int entry = 0; entry < endCentral_.TotalEntries; ++entry) {
+    for (int entry = 0; entry < endCentral_.TotalEntries || (!spanning && MoreCentralRecords()); ++entry) {
         auto record = std::make_unique<TZipHeaderInfo>();
         TStream* stream = archive_.get();
         if (!record->ReadCentralRecord(stream, next)) {
             if (scannedLocalHeaders_) return;
             FailNotValid();
         }
+        if (NeedsZip64(*record)) FailZip64();
         if (IsMultiVolume() && record->HasComment() && stream == archive_.get()) LoadCommentFrom(*stream, *record);
         if (scannedLocalHeaders_) {
             MergeScannedRecord(std::move(record));
-        } else {
-            directory_->Add(record.get());
-            record.release();
+            continue;
         }
+        int32_t at = 0;
+        if (directory_->Find(record.get(), at)) FailSharedHeader(*directory_->Item(at), *record);
+        directory_->Add(record.get());
+        record.release();
     }
 }
 

@@ -256,6 +256,8 @@ void TEndCentral::Clear() {
     comment_.reset();
     ZipCommentPosition = 0;
     CommentChanged = false;
+    EndRecordPosition = 0;
+    Zip64 = false;
 }
 
 void TEndCentral::Assign(const TPersistent& source) {
@@ -279,6 +281,8 @@ void TEndCentral::AssignTo(TPersistent& destination) const {
     d->EntriesThisDisk = EntriesThisDisk;
     d->TotalEntries = TotalEntries;
     d->CentralDirSize = CentralDirSize;
+    d->EndRecordPosition = EndRecordPosition;
+    d->Zip64 = Zip64;
     d->CentralDirOffset = CentralDirOffset;
     d->ZipCommentLength = ZipCommentLength;
     if (comment_) d->comment_ = comment_;
@@ -303,6 +307,13 @@ bool TEndCentral::FindEndRecord(TStream& stream) {
         CentralDirOffset = GetLE32(p + 16);
         ZipCommentLength = GetLE16(p + 20);
         ZipCommentPosition = size - ZipCommentLength;
+        EndRecordPosition = size - window + at;
+        constexpr int32_t kLocatorSize = 20;
+        // The marks that send a reader to the ZIP64 end record; a count of
+        // 65535 is one only when the ZIP64 locator stands before the record.
+        const bool locator = at >= kLocatorSize && GetLE32(p - kLocatorSize) == kZip64LocatorSignature;
+        Zip64 = ThisDiskNumber == 0xFFFF || CentralDirDisk == 0xFFFF || CentralDirSize == 0xFFFFFFFFu ||
+                CentralDirOffset == 0xFFFFFFFFu || (locator && (TotalEntries == 0xFFFF || EntriesThisDisk == 0xFFFF));
         return true;
     }
     return false;

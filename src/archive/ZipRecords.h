@@ -14,6 +14,7 @@ namespace qz {
 constexpr uint32_t kLocalHeaderSignature = 0x04034b50;
 constexpr uint32_t kCentralRecordSignature = 0x02014b50;
 constexpr uint32_t kEndRecordSignature = 0x06054b50;
+constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
 constexpr int32_t kLocalHeaderSize = 30;
 constexpr int32_t kCentralRecordSize = 46;
 constexpr int32_t kEndRecordSize = 22;
@@ -124,6 +125,13 @@ public:
     uint16_t ZipCommentLength;
     int32_t ZipCommentPosition;
     bool CommentChanged;
+    // Where the end record was found (kept with the other fields; not a field
+    // of the record on disk).
+    int32_t EndRecordPosition;
+    // Whether the end record holds the marks (0xFFFF, 0xFFFFFFFF) that send a
+    // reader to ZIP64 records for its values. An archive with ZIP64 records
+    // whose values all fit in the classic ones is read as it is.
+    bool Zip64 = false;
 
 protected:
     void AssignTo(TPersistent& destination) const override;

@@ -205,8 +205,9 @@ TEST(Directory, DuplicateRecordsAndUnreadableRecordsFail) {
     test::WriteFile(dir / "dup.zip", duplicate);
     TUnZipper zip;
     zip.SetZipName(dir / "dup.zip");
-    ExpectFailure<EListError>(zip, "Duplicate Object index");
-    EXPECT_EQ(zip.Count(), 1) << "the records added before stay";
+    ExpectFailure<EBadZipFile>(zip, "Members \"a.txt\" and \"b.txt\" start at the same local header (offset 0): "
+                                    "members sharing data are refused (a possible zip bomb)");
+    EXPECT_EQ(zip.Count(), 0);
 
     // One entry more than the directory holds: the record after the last is
     // the end record, which must not become a member at offset 0.

@@ -1,7 +1,8 @@
 // Every member of the external corpus extracts through the component to the
 // size and CRC-32 of expected.tsv, except those this reader cannot give by
-// design (strong encryption, ZIP64 sizes, damaged archives other readers
-// patch up), which fail their check and leave no file.
+// design (strong encryption, damaged archives other readers patch up), which
+// fail their check and leave no file; archives that need their ZIP64 records
+// are refused as such.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -26,10 +27,8 @@ Outcome ExpectedOutcome(const test::ExpectedMember& row) {
     if (row.archive == "la_strong.zip" || row.archive == "la_strongp.zip")  // strong encryption
         return row.encrypted ? Outcome::Fails : Outcome::Extracts;
     if (row.archive == "la_basic.zip" && row.member == "file2") return Outcome::Fails;  // its stored CRC is wrong
-    if (row.archive.rfind("go_zip64", 0) == 0) return Outcome::Fails;  // sizes only in ZIP64 records
     // Damaged archives whose rows come from a reader that patches them up.
-    if (row.archive == "go_badbase.zip" || row.archive == "go_baddirsz.zip" || row.archive == "cc_sdd.zip" ||
-        row.archive == "la_badeocd.zip")
+    if (row.archive == "go_badbase.zip" || row.archive == "go_baddirsz.zip" || row.archive == "cc_sdd.zip")
         return Outcome::Either;
     return Outcome::Extracts;
 }
@@ -65,7 +64,10 @@ TEST(CorpusExtraction, EveryMemberExtractsToItsSizeAndCrc) {
         try {
             zip.UnZip();
         } catch (const Exception& e) {
-            ADD_FAILURE() << e.Message();
+            // Values only in ZIP64 records: the archive is refused as such.
+            const bool zip64 = archive.rfind("go_zip64", 0) == 0 || archive == "la_badeocd.zip";
+            if (!zip64 || e.Message().find("ZIP64 archives are not supported") == std::string::npos)
+                ADD_FAILURE() << e.Message();
             continue;
         }
         for (const test::ExpectedMember& row : members) {
