@@ -280,6 +280,11 @@ private:
     void LoadMemberComment(TZipHeaderInfo& record);
     void LoadCommentFrom(TStream& stream, TZipHeaderInfo& record);
     void PollScan();
+    // With the archive at the data of a member whose local header defers its
+    // sizes to a data descriptor: finds the descriptor whose compressed size
+    // is the distance from the data, takes CRC and sizes from it and gives
+    // the position after it; -1 when there is none.
+    int64_t ReadDataDescriptor(TZipHeaderInfo& record);
     bool IsMultiVolume() const { return endCentral_.ThisDiskNumber > 0; }
     NextVolumeStep NextVolume();
 

@@ -203,10 +203,14 @@ void TUnZipper::ReadCentralDirectory() {
     }
 }
 
+// A central record completes the scanned member at its offset only when it
+// names the same file: stale offsets (data put in front of the archive) may
+// lead a record to another member's header.
 void TUnZipper::MergeScannedRecord(std::unique_ptr<TZipHeaderInfo> central) {
     int32_t index = 0;
     if (!directory_->Find(central.get(), index)) return;
     TZipHeaderInfo& scanned = *directory_->Item(index);
+    if (scanned.FullName() != central->FullName()) return;
     const uint32_t localHeaderOffset = scanned.LocalHeaderOffset;
     scanned.Assign(*central);
     scanned.LocalHeaderOffset = localHeaderOffset;
@@ -249,14 +253,23 @@ bool TUnZipper::ScanLocalHeaders() {
         auto record = std::make_unique<TZipHeaderInfo>();
         if (!record->ReadLocalHeader(*archive_)) break;
         const int64_t headerAt = record->LocalHeaderOffset;
-        int64_t step = static_cast<int64_t>(record->CompressedSize) + record->ExtraFieldLength;
-        if (record->HasDataDescriptor()) step += 16;
-        directory_->Add(record.get());
+        int64_t next = 0;
+        if (record->HasDataDescriptor() && record->CompressedSize == 0 && record->CRC32 == 0) {
+            archive_->Seek(record->ExtraFieldLength, soFromCurrent);
+            next = ReadDataDescriptor(*record);
+        } else {
+            int64_t step = static_cast<int64_t>(record->CompressedSize) + record->ExtraFieldLength;
+            if (record->HasDataDescriptor()) step += 16;
+            next = archive_->Position() + step;
+        }
+        TZipHeaderInfo* added = record.get();
+        int32_t at = 0;
+        if (directory_->Find(added, at)) break;
+        directory_->Add(added);
         record.release();
         ++found;
         // A size that would lead back to or before this header (a damaged or
         // huge size) cannot lead to the next one: the scan ends here.
-        const int64_t next = archive_->Position() + step;
         if (next <= headerAt || next > INT32_MAX) break;
         archive_->Seek(static_cast<int32_t>(next), soFromBeginning);
     }
@@ -265,6 +278,35 @@ bool TUnZipper::ScanLocalHeaders() {
     endCentral_.CentralDirOffset = static_cast<uint32_t>(archive_->Position());
     endCentral_.TotalEntries = static_cast<uint16_t>(found);
     return true;
+}
+
+int64_t TUnZipper::ReadDataDescriptor(TZipHeaderInfo& record) {
+    const int32_t dataStart = archive_->Position();
+    static const uint8_t signature[4] = {'P', 'K', 7, 8};
+    int matched = 0;
+    int32_t sinceLastPoll = 0;
+    uint8_t b = 0;
+    while (archive_->Read(&b, 1) == 1) {
+        matched = b == signature[matched] ? matched + 1 : (b == 'P' ? 1 : 0);
+        if (++sinceLastPoll == kScanPollInterval) {
+            sinceLastPoll = 0;
+            PollScan();
+        }
+        if (matched < 4) continue;
+        matched = 0;
+        const int32_t at = archive_->Position() - 4;
+        uint8_t fields[12];
+        if (archive_->Read(fields, 12) != 12) return -1;
+        if (static_cast<int64_t>(GetLE32(fields + 4)) == at - dataStart) {
+            record.CRC32 = GetLE32(fields);
+            record.CompressedSize = static_cast<int32_t>(GetLE32(fields + 4));
+            record.UncompressedSize = static_cast<int32_t>(GetLE32(fields + 8));
+            record.SizesFromDescriptor = true;
+            return at + 16;
+        }
+        archive_->Seek(at + 4, soFromBeginning);  // the signature was part of the data
+    }
+    return -1;
 }
 
 std::string TUnZipper::ReadCommentAt(TStream& stream, int32_t position, int32_t length) {

@@ -241,11 +241,19 @@ TDecodeResult TUnZipper::WriteMember(std::unique_ptr<TLFNFileStream> output, con
 
 TDecodeResult TUnZipper::SkipLocalHeader() {
     uint8_t local[kLocalHeaderSize] = {};
-    const int32_t got = archive_->Read(local, kLocalHeaderSize);
-    archive_->Seek(GetLE16(local + 26) + GetLE16(local + 28), soFromCurrent);
-    if (got != kLocalHeaderSize) return Truncated("the member's local header lies past the archive's end");
+    if (archive_->Read(local, kLocalHeaderSize) != kLocalHeaderSize)
+        return Truncated("the member's local header lies past the archive's end");
     if (GetLE32(local) != kLocalHeaderSignature)
         return DataError("the member's local header does not begin with its signature");
+    const uint16_t nameLength = GetLE16(local + 26);
+    std::string name(nameLength, '\0');
+    if (nameLength > 0 && archive_->Read(name.data(), nameLength) != nameLength)
+        return Truncated("the member's local header lies past the archive's end");
+    archive_->Seek(GetLE16(local + 28), soFromCurrent);
+    TZipHeaderInfo header;
+    header.SetFromLocal(local, ConvertStoredName(std::move(name)));
+    if (header.FullName() != member_.FullName())
+        return DataError("the member's local header names another file");
     return DecodeGood;
 }
 
@@ -345,7 +353,8 @@ bool TUnZipper::ExtractMember(int index, bool& retry) {
     if (!OutputDirectoryFor(directory) || IsParentReference(member_.FileName()))
         return Skip(TSkipReason::srUnsafeName, index, "");
     if (member_.FileName().empty()) return ExtractFolderEntry(index, directory);
-    if (scannedLocalHeaders_ && member_.CentralRecordOffset == 0 && member_.HasDataDescriptor()) {
+    if (scannedLocalHeaders_ && member_.CentralRecordOffset == 0 && member_.HasDataDescriptor() &&
+        !member_.SizesFromDescriptor) {
         // Found by the scan and not completed by a central record: its local
         // header holds zero sizes and CRC, which would pass an empty file.
         return Skip(TSkipReason::srUnknownSize, index, "");

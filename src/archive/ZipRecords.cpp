@@ -121,6 +121,7 @@ void TZipHeaderInfo::AssignTo(TPersistent& destination) const {
     d->directory_ = directory_;
     d->fileComment_ = fileComment_;
     d->Selected = Selected;
+    d->SizesFromDescriptor = SizesFromDescriptor;
 }
 
 void TZipHeaderInfo::SetFileName(const std::string& value) {
@@ -306,8 +307,11 @@ bool TEndCentral::FindEndRecord(TStream& stream) {
         CentralDirSize = GetLE32(p + 12);
         CentralDirOffset = GetLE32(p + 16);
         ZipCommentLength = GetLE16(p + 20);
-        ZipCommentPosition = size - ZipCommentLength;
+        // The comment follows the record; bytes after it are not the comment.
         EndRecordPosition = size - window + at;
+        ZipCommentPosition = EndRecordPosition + kEndRecordSize;
+        if (ZipCommentLength > size - ZipCommentPosition)
+            ZipCommentLength = static_cast<uint16_t>(size - ZipCommentPosition);
         constexpr int32_t kLocatorSize = 20;
         // The marks that send a reader to the ZIP64 end record; a count of
         // 65535 is one only when the ZIP64 locator stands before the record.

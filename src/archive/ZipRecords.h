@@ -89,6 +89,9 @@ public:
     uint32_t LocalHeaderOffset;
     uint32_t CentralRecordOffset;
     bool Selected;
+    // A record made by scanning local headers whose CRC and sizes were taken
+    // from the data descriptor after its data (its local header had zeros).
+    bool SizesFromDescriptor = false;
 
 protected:
     void AssignTo(TPersistent& destination) const override;

@@ -84,18 +84,20 @@ TEST(CorpusDirectory, ArchivesThatOtherReadersRecoverEndAsADirectoryOrAnError) {
     }
 }
 
-TEST(CorpusDirectory, StaleCentralOffsetsWithADataDescriptorLeaveOnlyTheScannedFirstMember) {
+TEST(CorpusDirectory, StaleCentralOffsetsWithDataDescriptorsAreRebuiltWhole) {
     QZ_REQUIRE_CORPUS();
     // The central directory is not where the end record says; the scan finds
-    // the first local header, whose sizes are 0 because a data descriptor
-    // follows the data, and ends there.
+    // each local header, whose sizes are 0 because a data descriptor follows
+    // the data, and takes the sizes from the descriptor.
     TUnZipper zip;
     zip.SetZipName(test::CorpusPath("cc_sdd.zip"));
     zip.OpenArchive();
     EXPECT_TRUE(zip.ScannedLocalHeaders());
-    ASSERT_EQ(zip.Count(), 1);
+    ASSERT_EQ(zip.Count(), 2);
     EXPECT_EQ(zip.FullName(0), "test1.xml");
-    EXPECT_TRUE(zip.Member(0).HasDataDescriptor());
+    EXPECT_EQ(zip.Member(0).UncompressedSize, 610);
+    EXPECT_EQ(zip.Member(0).CRC32, 0x0f54eacbu);
+    EXPECT_EQ(zip.FullName(1), "test2.xml");
 }
 
 TEST(CorpusDirectory, ArchivesThatNeedTheirZip64RecordsAreRefusedAsSuch) {
