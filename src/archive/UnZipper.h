@@ -24,7 +24,9 @@ enum class TUZOverwriteMode { Prompt, Always, Never };
 enum class TIncompleteZipMode { izAssumeMulti, izAssumeBad };
 // srFileOpenError: the output file (or its folder) cannot be created, or it
 // could not take all of its bytes.
-// srUnsafeName: the stored directory climbs out of the destination ("..").
+// srUnsafeName: the stored directory climbs out of the destination (".."),
+// or the name holds one Windows does not create as given (a device name such
+// as CON or LPT1, also with an extension; a name ending in a dot or a space).
 // srUnknownSize: a member found only by scanning local headers whose sizes and
 // CRC follow its data (a data descriptor): what to read is not known.
 // srUnsupportedMethod: a compression method (or encryption) the reader does
@@ -34,6 +36,8 @@ enum class TIncompleteZipMode { izAssumeMulti, izAssumeBad };
 // record says; its output is removed.
 // srOverlapping: the member's data runs into another member's local header or
 // into the central directory (members sharing data: a zip bomb).
+// srUnrepresentableName: a name flagged UTF-8 with characters the system's
+// code page lacks.
 enum class TSkipReason {
     srBadPassword,
     srNoOverwrite,
@@ -43,6 +47,7 @@ enum class TSkipReason {
     srUnsupportedMethod,
     srDataError,
     srOverlapping,
+    srUnrepresentableName,
 };
 enum class TVolumeMode { vmNone, vmRemovableDisks, vmNumberedFiles };
 

@@ -20,6 +20,15 @@ std::string ConvertStoredName(std::string raw) {
     return raw;
 }
 
+std::string ConvertStoredName(std::string raw, uint16_t flags, bool* representable) {
+    if (representable) *representable = true;
+    if ((flags & kUtf8NameFlag) == 0) return ConvertStoredName(std::move(raw));
+    SlashesToBackslashes(raw);
+    std::string ansi = Utf8ToAnsi(raw);
+    if (representable) *representable = AnsiToUtf8(ansi) == raw;
+    return ansi;
+}
+
 namespace {
 
 // Reads count bytes; when next is given and the volume ends first, the rest
@@ -122,6 +131,7 @@ void TZipHeaderInfo::AssignTo(TPersistent& destination) const {
     d->fileComment_ = fileComment_;
     d->Selected = Selected;
     d->SizesFromDescriptor = SizesFromDescriptor;
+    d->NameUnrepresentable = NameUnrepresentable;
 }
 
 void TZipHeaderInfo::SetFileName(const std::string& value) {
@@ -222,7 +232,9 @@ bool TZipHeaderInfo::ReadCentralRecord(TStream*& stream, const NextVolumeStep& n
         ReadSpanning(stream, reinterpret_cast<uint8_t*>(name.data()), nameLength, step) != nameLength)
         return fail();
     SkipSpanning(stream, GetLE16(fixed + 30) + GetLE16(fixed + 32), step);
-    SetFromCentral(fixed, ConvertStoredName(std::move(name)));
+    bool representable = true;
+    SetFromCentral(fixed, ConvertStoredName(std::move(name), GetLE16(fixed + 8), &representable));
+    NameUnrepresentable = !representable;
     CentralRecordOffset = static_cast<uint32_t>(start);
     return true;
 }
@@ -240,7 +252,9 @@ bool TZipHeaderInfo::ReadLocalHeader(TStream& stream) {
         stream.Seek(start, soFromBeginning);
         return false;
     }
-    SetFromLocal(fixed, ConvertStoredName(std::move(name)));
+    bool representable = true;
+    SetFromLocal(fixed, ConvertStoredName(std::move(name), GetLE16(fixed + 6), &representable));
+    NameUnrepresentable = !representable;
     LocalHeaderOffset = static_cast<uint32_t>(start);
     return true;
 }

@@ -27,6 +27,12 @@ using NextVolumeStep = std::function<TStream*()>;
 // A stored name as the reader uses it: every '/' made a '\', converted from
 // the OEM to the ANSI code page.
 std::string ConvertStoredName(std::string raw);
+// The same for a name whose record has flags: with bit 11 (the name is UTF-8)
+// it is decoded as UTF-8 and converted to the system code page instead of
+// from OEM. representable (when given) is false when the code page lacks one
+// of its characters (or it is not UTF-8); they then come out as '?'.
+std::string ConvertStoredName(std::string raw, uint16_t flags, bool* representable = nullptr);
+constexpr uint16_t kUtf8NameFlag = 0x0800;
 
 // Little-endian numbers at an offset of a byte buffer.
 uint16_t GetLE16(const uint8_t* p);
@@ -92,6 +98,9 @@ public:
     // A record made by scanning local headers whose CRC and sizes were taken
     // from the data descriptor after its data (its local header had zeros).
     bool SizesFromDescriptor = false;
+    // A name flagged UTF-8 with a character the system code page lacks: it
+    // cannot be written under its own name.
+    bool NameUnrepresentable = false;
 
 protected:
     void AssignTo(TPersistent& destination) const override;

@@ -12,14 +12,14 @@ namespace qz {
 namespace {
 
 // The stored name of a row as the reader shows it: raw bytes (name_hex when
-// the table gives it), '/' made '\', OEM converted to ANSI.
+// the table gives it), '/' made '\', OEM (or UTF-8 when flagged) converted to ANSI.
 std::string ExpectedName(const test::ExpectedMember& row) {
     std::string raw = row.member;
     if (row.nameHex != "-") {
         const test::Bytes bytes = test::HexToBytes(row.nameHex);
         raw.assign(bytes.begin(), bytes.end());
     }
-    return ConvertStoredName(raw);
+    return ConvertStoredName(raw, row.flags);
 }
 
 std::map<std::string, std::vector<test::ExpectedMember>> RowsByArchive() {

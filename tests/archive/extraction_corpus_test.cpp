@@ -77,8 +77,10 @@ TEST(CorpusExtraction, EveryMemberExtractsToItsSizeAndCrc) {
                 const test::Bytes raw = test::HexToBytes(row.nameHex);
                 stored.assign(raw.begin(), raw.end());
             }
-            const bool passed = extracted.count(ConvertStoredName(stored)) == 1;
-            const Outcome outcome = ExpectedOutcome(row);
+            bool representable = true;
+            const bool passed = extracted.count(ConvertStoredName(stored, row.flags, &representable)) == 1;
+            // A UTF-8 name the system's code page cannot write is skipped.
+            const Outcome outcome = representable ? ExpectedOutcome(row) : Outcome::Fails;
             if (outcome == Outcome::Fails) {
                 EXPECT_FALSE(passed);
                 EXPECT_FALSE(test::Exists(dir / ("out/" + row.member))) << "a failed member leaves no file";
