@@ -21,7 +21,7 @@ TPersistent* TObjectList::Items(int32_t index) const {
 
 void TObjectList::Grow() {
     const int32_t next = capacity_ < 4 ? 4 : capacity_ < 8 ? 8 : capacity_ < 16 ? 16 : capacity_ + 16;
-    if (next > kMaxCapacity)
+    if (next > maxCapacity_)
         throw EListError("List capacity out of bounds (" + std::to_string(next) + ")");
     capacity_ = next;
 }

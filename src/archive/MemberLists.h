@@ -14,7 +14,11 @@ class TObjectList : public TPersistent {
 public:
     static constexpr int32_t kMaxCapacity = 65520;
 
-    explicit TObjectList(bool ownsObjects = true) : ownsObjects_(ownsObjects) {}
+    // Lists of members take as many as positions in an archive allow.
+    static constexpr int32_t kMemberListCapacity = 1 << 28;
+
+    explicit TObjectList(bool ownsObjects = true, int32_t maxCapacity = kMaxCapacity)
+        : ownsObjects_(ownsObjects), maxCapacity_(maxCapacity) {}
     ~TObjectList() override;
     TObjectList(const TObjectList&) = delete;
     TObjectList& operator=(const TObjectList&) = delete;
@@ -41,14 +45,15 @@ private:
     std::vector<TPersistent*> items_;
     int32_t capacity_ = 0;
     bool ownsObjects_;
+    int32_t maxCapacity_;
 };
 
 enum class TDuplicatesPolicy { dupIgnore, dupAccept, dupError };
 
 class TSortedObjectList : public TObjectList {
 public:
-    TSortedObjectList(TDuplicatesPolicy policy, bool ownsObjects = true)
-        : TObjectList(ownsObjects), policy_(policy) {}
+    TSortedObjectList(TDuplicatesPolicy policy, bool ownsObjects = true, int32_t maxCapacity = kMaxCapacity)
+        : TObjectList(ownsObjects, maxCapacity), policy_(policy) {}
 
     // Sorted insertion under the duplicates policy: gives the index, or -1 when
     // an equal item made it ignore the new one; EListError "Duplicate Object
@@ -80,7 +85,7 @@ bool SortModeFromName(const std::string& name, TZipSortMode& mode);
 class TSortedZip : public TSortedObjectList {
 public:
     TSortedZip(TZipSortMode sortKind, TDuplicatesPolicy policy, bool ownsObjects)
-        : TSortedObjectList(policy, ownsObjects), SortKind(sortKind) {}
+        : TSortedObjectList(policy, ownsObjects, kMemberListCapacity), SortKind(sortKind) {}
 
     TZipHeaderInfo* Item(int32_t index) const { return static_cast<TZipHeaderInfo*>(Items(index)); }
 

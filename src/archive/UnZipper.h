@@ -24,7 +24,9 @@ enum class TUZOverwriteMode { Prompt, Always, Never };
 enum class TIncompleteZipMode { izAssumeMulti, izAssumeBad };
 // srFileOpenError: the output file (or its folder) cannot be created, or it
 // could not take all of its bytes.
-// srUnsafeName: the stored directory climbs out of the destination ("..").
+// srUnsafeName: the stored directory climbs out of the destination (".."),
+// or the name holds one Windows does not create as given (a device name such
+// as CON or LPT1, also with an extension; a name ending in a dot or a space).
 // srUnknownSize: a member found only by scanning local headers whose sizes and
 // CRC follow its data (a data descriptor): what to read is not known.
 // srUnsupportedMethod: a compression method (or encryption) the reader does
@@ -34,6 +36,8 @@ enum class TIncompleteZipMode { izAssumeMulti, izAssumeBad };
 // record says; its output is removed.
 // srOverlapping: the member's data runs into another member's local header or
 // into the central directory (members sharing data: a zip bomb).
+// srUnrepresentableName: a name flagged UTF-8 with characters the system's
+// code page lacks.
 enum class TSkipReason {
     srBadPassword,
     srNoOverwrite,
@@ -43,8 +47,14 @@ enum class TSkipReason {
     srUnsupportedMethod,
     srDataError,
     srOverlapping,
+    srUnrepresentableName,
 };
 enum class TVolumeMode { vmNone, vmRemovableDisks, vmNumberedFiles };
+
+// Refuses an archive file the reader cannot read: over 2 GB (its positions are
+// 32-bit), or over the 4 GB of the ZIP format without ZIP64 records
+// (EBadZipFile naming the file, its size and the limit).
+void CheckArchiveSize(const std::string& name);
 
 class TUnZipper : private TExtractHost {
 public:
@@ -124,8 +134,8 @@ public:
     // file). The component owns the stream and reads it through its own
     // buffer, from any position; it stays open until ClearArchive or another
     // ZipName, also without KeepZipOpen. Such an archive has no further
-    // volumes: a set that asks for one ends as a cancelled disk request
-    // (EUserCanceled "User canceled loading new disk."), without OnGetNextDisk.
+    // volumes: a set that asks for one ends with EIncompleteZip naming the
+    // missing volume, without OnGetNextDisk.
     void OpenArchiveStream(std::unique_ptr<TStream> stream, const std::string& name = std::string());
     bool ReadsFromStream() const { return static_cast<bool>(givenArchive_); }
     const std::string& DestDir() const { return destDir_; }
@@ -266,12 +276,20 @@ private:
     void CheckIndex(int index) const;
     TZipHeaderInfo& ViewItem(int index) const;
     [[noreturn]] void FailNotValid();
+    [[noreturn]] void FailZip64();
+    [[noreturn]] void FailSharedHeader(const TZipHeaderInfo& first, const TZipHeaderInfo& second);
+    bool MoreCentralRecords();
     void ReadCentralDirectory();
     void MergeScannedRecord(std::unique_ptr<TZipHeaderInfo> central);
     std::string ReadCommentAt(TStream& stream, int32_t position, int32_t length);
     void LoadMemberComment(TZipHeaderInfo& record);
     void LoadCommentFrom(TStream& stream, TZipHeaderInfo& record);
     void PollScan();
+    // With the archive at the data of a member whose local header defers its
+    // sizes to a data descriptor: finds the descriptor whose compressed size
+    // is the distance from the data, takes CRC and sizes from it and gives
+    // the position after it; -1 when there is none.
+    int64_t ReadDataDescriptor(TZipHeaderInfo& record);
     bool IsMultiVolume() const { return endCentral_.ThisDiskNumber > 0; }
     NextVolumeStep NextVolume();
 

@@ -5,6 +5,7 @@
 
 #include "archive/UnZipper.h"
 #include "platform/services/CodePage.h"
+#include "platform/services/FileSystem.h"
 
 namespace qz {
 
@@ -12,6 +13,30 @@ namespace {
 
 constexpr int32_t kExeScanStart = 14000;
 constexpr int32_t kScanPollInterval = 10240;
+constexpr int64_t kReadableSize = INT32_MAX;     // positions in the archive are 32-bit signed
+constexpr int64_t kFormatLimit = 0xFFFFFFFFll;   // offsets of a ZIP archive without ZIP64 records
+
+const char* const kZip64Refusal = "ZIP64 archives are not supported";
+
+// A record whose size or offset holds the value that sends a reader to its
+// ZIP64 extra field.
+bool NeedsZip64(const TZipHeaderInfo& record) {
+    return record.CompressedSize == -1 || record.UncompressedSize == -1 || record.LocalHeaderOffset == 0xFFFFFFFFu;
+}
+
+}  // namespace
+
+void CheckArchiveSize(const std::string& name) {
+    const int64_t size = FileSizeOf(name);
+    if (size <= kReadableSize) return;
+    const std::string what = "\"" + name + "\" is " + std::to_string(size) + " bytes: ";
+    if (size > kFormatLimit)
+        throw EBadZipFile(what + "larger than 4 GB, the limit of the ZIP format without ZIP64 records (" +
+                          kZip64Refusal + ")");
+    throw EBadZipFile(what + "larger than 2 GB (2147483647 bytes), the most this reader can read");
+}
+
+namespace {
 
 }  // namespace
 
@@ -36,10 +61,12 @@ void TUnZipper::ApplySortMode(TZipSortMode mode) {
 
 void TUnZipper::OpenArchive() {
     if (!archive_) {
-        if (givenArchive_)
+        if (givenArchive_) {
             archive_ = std::make_unique<TS_BufferStream>(givenArchive_.get());
-        else
+        } else {
+            CheckArchiveSize(zipName_);
             archive_ = std::make_unique<TLFNFileStream>(zipName_, fmOpenRead | fmShareDenyWrite);
+        }
     }
     if (!directory_ || ArchiveDate() != archiveDate_) ReadDirectory();
 }
@@ -64,6 +91,32 @@ void TUnZipper::FailNotValid() {
     throw EBadZipFile("Not a valid zip file!");
 }
 
+void TUnZipper::FailZip64() {
+    const std::string name = zipName_;
+    ClearArchive();
+    throw EBadZipFile(std::string(kZip64Refusal) + " (\"" + name + "\" holds ZIP64 records)");
+}
+
+// Two central records of one local header would extract the same data twice
+// (the smallest zip bomb): the archive is refused.
+void TUnZipper::FailSharedHeader(const TZipHeaderInfo& first, const TZipHeaderInfo& second) {
+    const std::string message = "Members \"" + first.FullName() + "\" and \"" + second.FullName() +
+                                "\" start at the same local header (offset " +
+                                std::to_string(second.LocalHeaderOffset) +
+                                "): members sharing data are refused (a possible zip bomb)";
+    ClearArchive();
+    throw EBadZipFile(message);
+}
+
+// After the records the end record counts: whether another central record
+// follows (a count that is too low, or one that wrapped past 65535).
+bool TUnZipper::MoreCentralRecords() {
+    uint8_t signature[4];
+    const int32_t got = archive_->Read(signature, 4);
+    if (got > 0) archive_->Seek(-got, soFromCurrent);
+    return got == 4 && GetLE32(signature) == kCentralRecordSignature;
+}
+
 NextVolumeStep TUnZipper::NextVolume() {
     return [this]() -> TStream* { return OpenNextVolume(); };
 }
@@ -77,6 +130,7 @@ void TUnZipper::ReadDirectory() {
     endCentral_.Clear();
     bool scanned = false;
     if (endCentral_.FindEndRecord(*archive_)) {
+        if (endCentral_.Zip64) FailZip64();
         currentDisk_ = endCentral_.ThisDiskNumber;
         volumeMode_ = TVolumeMode::vmNone;
         if (endCentral_.ThisDiskNumber != 0) {
@@ -120,7 +174,8 @@ void TUnZipper::ReadDirectory() {
     ApplySortMode(sortMode_);
 }
 
-// Reads TotalEntries central records at the archive's position. A record that
+// Reads TotalEntries central records at the archive's position, and any that
+// follow them in a single archive (the count may be too low, or have wrapped). A record that
 // cannot be read ends the directory as not valid: it must not become a member
 // with the cleared values (volume 0, offset 0). After a scan the members are
 // those found by the scan, and the central records only complete them, so an
@@ -128,27 +183,34 @@ void TUnZipper::ReadDirectory() {
 void TUnZipper::ReadCentralDirectory() {
     const bool spanning = volumeMode_ != TVolumeMode::vmNone && !scannedLocalHeaders_;
     const NextVolumeStep next = spanning ? NextVolume() : NextVolumeStep();
-    for (int entry = 0; entry < endCentral_.TotalEntries; ++entry) {
+    for (int entry = 0; entry < endCentral_.TotalEntries || (!spanning && MoreCentralRecords()); ++entry) {
         auto record = std::make_unique<TZipHeaderInfo>();
         TStream* stream = archive_.get();
         if (!record->ReadCentralRecord(stream, next)) {
             if (scannedLocalHeaders_) return;
             FailNotValid();
         }
+        if (NeedsZip64(*record)) FailZip64();
         if (IsMultiVolume() && record->HasComment() && stream == archive_.get()) LoadCommentFrom(*stream, *record);
         if (scannedLocalHeaders_) {
             MergeScannedRecord(std::move(record));
-        } else {
-            directory_->Add(record.get());
-            record.release();
+            continue;
         }
+        int32_t at = 0;
+        if (directory_->Find(record.get(), at)) FailSharedHeader(*directory_->Item(at), *record);
+        directory_->Add(record.get());
+        record.release();
     }
 }
 
+// A central record completes the scanned member at its offset only when it
+// names the same file: stale offsets (data put in front of the archive) may
+// lead a record to another member's header.
 void TUnZipper::MergeScannedRecord(std::unique_ptr<TZipHeaderInfo> central) {
     int32_t index = 0;
     if (!directory_->Find(central.get(), index)) return;
     TZipHeaderInfo& scanned = *directory_->Item(index);
+    if (scanned.FullName() != central->FullName()) return;
     const uint32_t localHeaderOffset = scanned.LocalHeaderOffset;
     scanned.Assign(*central);
     scanned.LocalHeaderOffset = localHeaderOffset;
@@ -191,14 +253,23 @@ bool TUnZipper::ScanLocalHeaders() {
         auto record = std::make_unique<TZipHeaderInfo>();
         if (!record->ReadLocalHeader(*archive_)) break;
         const int64_t headerAt = record->LocalHeaderOffset;
-        int64_t step = static_cast<int64_t>(record->CompressedSize) + record->ExtraFieldLength;
-        if (record->HasDataDescriptor()) step += 16;
-        directory_->Add(record.get());
+        int64_t next = 0;
+        if (record->HasDataDescriptor() && record->CompressedSize == 0 && record->CRC32 == 0) {
+            archive_->Seek(record->ExtraFieldLength, soFromCurrent);
+            next = ReadDataDescriptor(*record);
+        } else {
+            int64_t step = static_cast<int64_t>(record->CompressedSize) + record->ExtraFieldLength;
+            if (record->HasDataDescriptor()) step += 16;
+            next = archive_->Position() + step;
+        }
+        TZipHeaderInfo* added = record.get();
+        int32_t at = 0;
+        if (directory_->Find(added, at)) break;
+        directory_->Add(added);
         record.release();
         ++found;
         // A size that would lead back to or before this header (a damaged or
         // huge size) cannot lead to the next one: the scan ends here.
-        const int64_t next = archive_->Position() + step;
         if (next <= headerAt || next > INT32_MAX) break;
         archive_->Seek(static_cast<int32_t>(next), soFromBeginning);
     }
@@ -207,6 +278,35 @@ bool TUnZipper::ScanLocalHeaders() {
     endCentral_.CentralDirOffset = static_cast<uint32_t>(archive_->Position());
     endCentral_.TotalEntries = static_cast<uint16_t>(found);
     return true;
+}
+
+int64_t TUnZipper::ReadDataDescriptor(TZipHeaderInfo& record) {
+    const int32_t dataStart = archive_->Position();
+    static const uint8_t signature[4] = {'P', 'K', 7, 8};
+    int matched = 0;
+    int32_t sinceLastPoll = 0;
+    uint8_t b = 0;
+    while (archive_->Read(&b, 1) == 1) {
+        matched = b == signature[matched] ? matched + 1 : (b == 'P' ? 1 : 0);
+        if (++sinceLastPoll == kScanPollInterval) {
+            sinceLastPoll = 0;
+            PollScan();
+        }
+        if (matched < 4) continue;
+        matched = 0;
+        const int32_t at = archive_->Position() - 4;
+        uint8_t fields[12];
+        if (archive_->Read(fields, 12) != 12) return -1;
+        if (static_cast<int64_t>(GetLE32(fields + 4)) == at - dataStart) {
+            record.CRC32 = GetLE32(fields);
+            record.CompressedSize = static_cast<int32_t>(GetLE32(fields + 4));
+            record.UncompressedSize = static_cast<int32_t>(GetLE32(fields + 8));
+            record.SizesFromDescriptor = true;
+            return at + 16;
+        }
+        archive_->Seek(at + 4, soFromBeginning);  // the signature was part of the data
+    }
+    return -1;
 }
 
 std::string TUnZipper::ReadCommentAt(TStream& stream, int32_t position, int32_t length) {

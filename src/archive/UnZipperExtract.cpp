@@ -5,6 +5,7 @@
 
 #include "archive/UnZipper.h"
 #include "archive/WildMatch.h"
+#include "platform/services/AsciiText.h"
 #include "platform/services/CodePage.h"
 
 namespace qz {
@@ -16,6 +17,31 @@ namespace {
 bool IsParentReference(const std::string& component) {
     if (component.find("..") == std::string::npos) return false;
     return component.find_first_not_of(". ") == std::string::npos;
+}
+
+// A name component Windows does not create as given: a device name (CON,
+// PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9), also with an extension, or a
+// name ending in a dot or a space. "." and ".." are judged elsewhere.
+bool IsReservedOnWindows(const std::string& component) {
+    if (component.empty() || component.find_first_not_of('.') == std::string::npos) return false;
+    if (component.back() == '.' || component.back() == ' ') return true;
+    std::string base = UpperAscii(component.substr(0, component.find('.')));
+    while (!base.empty() && base.back() == ' ') base.pop_back();
+    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
+    return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+           base[3] >= '1' && base[3] <= '9';
+}
+
+// Whether a directory's components (separated by '\\') hold a reserved name.
+bool HoldsReservedName(const std::string& directory) {
+    size_t start = 0;
+    while (start < directory.size()) {
+        size_t end = directory.find('\\', start);
+        if (end == std::string::npos) end = directory.size();
+        if (IsReservedOnWindows(directory.substr(start, end - start))) return true;
+        start = end + 1;
+    }
+    return false;
 }
 
 // Whether a relative directory (components separated by '\') climbs above
@@ -241,11 +267,19 @@ TDecodeResult TUnZipper::WriteMember(std::unique_ptr<TLFNFileStream> output, con
 
 TDecodeResult TUnZipper::SkipLocalHeader() {
     uint8_t local[kLocalHeaderSize] = {};
-    const int32_t got = archive_->Read(local, kLocalHeaderSize);
-    archive_->Seek(GetLE16(local + 26) + GetLE16(local + 28), soFromCurrent);
-    if (got != kLocalHeaderSize) return Truncated("the member's local header lies past the archive's end");
+    if (archive_->Read(local, kLocalHeaderSize) != kLocalHeaderSize)
+        return Truncated("the member's local header lies past the archive's end");
     if (GetLE32(local) != kLocalHeaderSignature)
         return DataError("the member's local header does not begin with its signature");
+    const uint16_t nameLength = GetLE16(local + 26);
+    std::string name(nameLength, '\0');
+    if (nameLength > 0 && archive_->Read(name.data(), nameLength) != nameLength)
+        return Truncated("the member's local header lies past the archive's end");
+    archive_->Seek(GetLE16(local + 28), soFromCurrent);
+    TZipHeaderInfo header;
+    header.SetFromLocal(local, ConvertStoredName(std::move(name), GetLE16(local + 6)));
+    if (header.FullName() != member_.FullName())
+        return DataError("the member's local header names another file");
     return DecodeGood;
 }
 
@@ -343,9 +377,16 @@ bool TUnZipper::ExtractMember(int index, bool& retry) {
     member_.Assign(ViewItem(index));
     std::string directory;
     if (!OutputDirectoryFor(directory) || IsParentReference(member_.FileName()))
-        return Skip(TSkipReason::srUnsafeName, index, "");
+        return Skip(TSkipReason::srUnsafeName, index, "the stored path leads outside the destination");
+    if (IsReservedOnWindows(member_.FileName()) || (recreateDirs_ && HoldsReservedName(member_.Directory())))
+        return Skip(TSkipReason::srUnsafeName, index,
+                    "a device name (CON, NUL, COM1, ...) or a name ending in a dot or a space");
+    if (member_.NameUnrepresentable)
+        return Skip(TSkipReason::srUnrepresentableName, index,
+                    "its UTF-8 name has characters the system's code page lacks");
     if (member_.FileName().empty()) return ExtractFolderEntry(index, directory);
-    if (scannedLocalHeaders_ && member_.CentralRecordOffset == 0 && member_.HasDataDescriptor()) {
+    if (scannedLocalHeaders_ && member_.CentralRecordOffset == 0 && member_.HasDataDescriptor() &&
+        !member_.SizesFromDescriptor) {
         // Found by the scan and not completed by a central record: its local
         // header holds zero sizes and CRC, which would pass an empty file.
         return Skip(TSkipReason::srUnknownSize, index, "");

@@ -48,7 +48,9 @@ bool TUnZipper::VolumeLabelMatches(int number) const {
 // request to the next: a volume that is then still missing ends the request
 // instead of being asked for forever.
 void TUnZipper::OpenVolume(int number) {
-    if (givenArchive_) throw EUserCanceled("User canceled loading new disk.");
+    if (givenArchive_)
+        throw EIncompleteZip("Volume " + std::to_string(number) +
+                             " of the archive is missing: an archive read from memory has no further volumes");
     archive_.reset();
     const bool sameNameEveryTime =
         !OnGetNextDisk || (UsingOwnNextDiskHandler() && volumeMode_ != TVolumeMode::vmRemovableDisks);
@@ -62,9 +64,12 @@ void TUnZipper::OpenVolume(int number) {
             continue;
         }
         if (FileIsThere(name)) break;
-        if (sameNameEveryTime && name == missing) throw EUserCanceled("User canceled loading new disk.");
+        if (sameNameEveryTime && name == missing)
+            throw EIncompleteZip("Volume " + std::to_string(number) + " of the archive is missing: \"" + name +
+                                 "\" does not exist");
         missing = name;
     }
+    CheckArchiveSize(name);
     archive_ = std::make_unique<TLFNFileStream>(name, fmOpenRead);
     currentDisk_ = number - 1;
     archiveDate_ = ArchiveDate();

@@ -20,6 +20,15 @@ std::string ConvertStoredName(std::string raw) {
     return raw;
 }
 
+std::string ConvertStoredName(std::string raw, uint16_t flags, bool* representable) {
+    if (representable) *representable = true;
+    if ((flags & kUtf8NameFlag) == 0) return ConvertStoredName(std::move(raw));
+    SlashesToBackslashes(raw);
+    std::string ansi = Utf8ToAnsi(raw);
+    if (representable) *representable = AnsiToUtf8(ansi) == raw;
+    return ansi;
+}
+
 namespace {
 
 // Reads count bytes; when next is given and the volume ends first, the rest
@@ -121,6 +130,8 @@ void TZipHeaderInfo::AssignTo(TPersistent& destination) const {
     d->directory_ = directory_;
     d->fileComment_ = fileComment_;
     d->Selected = Selected;
+    d->SizesFromDescriptor = SizesFromDescriptor;
+    d->NameUnrepresentable = NameUnrepresentable;
 }
 
 void TZipHeaderInfo::SetFileName(const std::string& value) {
@@ -221,7 +232,9 @@ bool TZipHeaderInfo::ReadCentralRecord(TStream*& stream, const NextVolumeStep& n
         ReadSpanning(stream, reinterpret_cast<uint8_t*>(name.data()), nameLength, step) != nameLength)
         return fail();
     SkipSpanning(stream, GetLE16(fixed + 30) + GetLE16(fixed + 32), step);
-    SetFromCentral(fixed, ConvertStoredName(std::move(name)));
+    bool representable = true;
+    SetFromCentral(fixed, ConvertStoredName(std::move(name), GetLE16(fixed + 8), &representable));
+    NameUnrepresentable = !representable;
     CentralRecordOffset = static_cast<uint32_t>(start);
     return true;
 }
@@ -239,7 +252,9 @@ bool TZipHeaderInfo::ReadLocalHeader(TStream& stream) {
         stream.Seek(start, soFromBeginning);
         return false;
     }
-    SetFromLocal(fixed, ConvertStoredName(std::move(name)));
+    bool representable = true;
+    SetFromLocal(fixed, ConvertStoredName(std::move(name), GetLE16(fixed + 6), &representable));
+    NameUnrepresentable = !representable;
     LocalHeaderOffset = static_cast<uint32_t>(start);
     return true;
 }
@@ -256,6 +271,8 @@ void TEndCentral::Clear() {
     comment_.reset();
     ZipCommentPosition = 0;
     CommentChanged = false;
+    EndRecordPosition = 0;
+    Zip64 = false;
 }
 
 void TEndCentral::Assign(const TPersistent& source) {
@@ -279,6 +296,8 @@ void TEndCentral::AssignTo(TPersistent& destination) const {
     d->EntriesThisDisk = EntriesThisDisk;
     d->TotalEntries = TotalEntries;
     d->CentralDirSize = CentralDirSize;
+    d->EndRecordPosition = EndRecordPosition;
+    d->Zip64 = Zip64;
     d->CentralDirOffset = CentralDirOffset;
     d->ZipCommentLength = ZipCommentLength;
     if (comment_) d->comment_ = comment_;
@@ -302,7 +321,17 @@ bool TEndCentral::FindEndRecord(TStream& stream) {
         CentralDirSize = GetLE32(p + 12);
         CentralDirOffset = GetLE32(p + 16);
         ZipCommentLength = GetLE16(p + 20);
-        ZipCommentPosition = size - ZipCommentLength;
+        // The comment follows the record; bytes after it are not the comment.
+        EndRecordPosition = size - window + at;
+        ZipCommentPosition = EndRecordPosition + kEndRecordSize;
+        if (ZipCommentLength > size - ZipCommentPosition)
+            ZipCommentLength = static_cast<uint16_t>(size - ZipCommentPosition);
+        constexpr int32_t kLocatorSize = 20;
+        // The marks that send a reader to the ZIP64 end record; a count of
+        // 65535 is one only when the ZIP64 locator stands before the record.
+        const bool locator = at >= kLocatorSize && GetLE32(p - kLocatorSize) == kZip64LocatorSignature;
+        Zip64 = ThisDiskNumber == 0xFFFF || CentralDirDisk == 0xFFFF || CentralDirSize == 0xFFFFFFFFu ||
+                CentralDirOffset == 0xFFFFFFFFu || (locator && (TotalEntries == 0xFFFF || EntriesThisDisk == 0xFFFF));
         return true;
     }
     return false;

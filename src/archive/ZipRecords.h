@@ -14,6 +14,7 @@ namespace qz {
 constexpr uint32_t kLocalHeaderSignature = 0x04034b50;
 constexpr uint32_t kCentralRecordSignature = 0x02014b50;
 constexpr uint32_t kEndRecordSignature = 0x06054b50;
+constexpr uint32_t kZip64LocatorSignature = 0x07064b50;
 constexpr int32_t kLocalHeaderSize = 30;
 constexpr int32_t kCentralRecordSize = 46;
 constexpr int32_t kEndRecordSize = 22;
@@ -26,6 +27,12 @@ using NextVolumeStep = std::function<TStream*()>;
 // A stored name as the reader uses it: every '/' made a '\', converted from
 // the OEM to the ANSI code page.
 std::string ConvertStoredName(std::string raw);
+// The same for a name whose record has flags: with bit 11 (the name is UTF-8)
+// it is decoded as UTF-8 and converted to the system code page instead of
+// from OEM. representable (when given) is false when the code page lacks one
+// of its characters (or it is not UTF-8); they then come out as '?'.
+std::string ConvertStoredName(std::string raw, uint16_t flags, bool* representable = nullptr);
+constexpr uint16_t kUtf8NameFlag = 0x0800;
 
 // Little-endian numbers at an offset of a byte buffer.
 uint16_t GetLE16(const uint8_t* p);
@@ -88,6 +95,12 @@ public:
     uint32_t LocalHeaderOffset;
     uint32_t CentralRecordOffset;
     bool Selected;
+    // A record made by scanning local headers whose CRC and sizes were taken
+    // from the data descriptor after its data (its local header had zeros).
+    bool SizesFromDescriptor = false;
+    // A name flagged UTF-8 with a character the system code page lacks: it
+    // cannot be written under its own name.
+    bool NameUnrepresentable = false;
 
 protected:
     void AssignTo(TPersistent& destination) const override;
@@ -124,6 +137,13 @@ public:
     uint16_t ZipCommentLength;
     int32_t ZipCommentPosition;
     bool CommentChanged;
+    // Where the end record was found (kept with the other fields; not a field
+    // of the record on disk).
+    int32_t EndRecordPosition;
+    // Whether the end record holds the marks (0xFFFF, 0xFFFFFFFF) that send a
+    // reader to ZIP64 records for its values. An archive with ZIP64 records
+    // whose values all fit in the classic ones is read as it is.
+    bool Zip64 = false;
 
 protected:
     void AssignTo(TPersistent& destination) const override;

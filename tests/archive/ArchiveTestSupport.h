@@ -41,6 +41,7 @@ struct ExpectedMember {
     std::string archive;
     std::string member;    // UTF-8 as the table shows it
     std::string nameHex;   // raw stored bytes, or "-"
+    uint16_t flags = 0;    // general purpose bit flag (bit 11: the name is UTF-8)
     int method = 0;
     bool encrypted = false;
     int64_t size = 0;
@@ -95,6 +96,7 @@ inline std::vector<ExpectedMember> ReadExpectedTsv() {
         m.crc = static_cast<uint32_t>(std::stoul(f[5], nullptr, 16));
         m.verifiedBy = f[6];
         m.nameHex = f[8];
+        if (f[7].rfind("0x", 0) == 0) m.flags = static_cast<uint16_t>(std::stoul(f[7], nullptr, 16));
         m.note = f[9];
         rows.push_back(m);
     }

@@ -131,8 +131,8 @@ TEST(DamagedArchives, AnArchiveThatClaimsMoreVolumesEndsWithTheMissingVolume) {
     try {
         zip.OpenArchive();
         FAIL();
-    } catch (const EUserCanceled& e) {
-        EXPECT_EQ(e.Message(), "User canceled loading new disk.");
+    } catch (const EIncompleteZip& e) {
+        EXPECT_NE(e.Message().find("part.001\" does not exist"), std::string::npos) << e.Message();
     }
 }
 

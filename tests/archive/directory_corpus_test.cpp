@@ -12,14 +12,14 @@ namespace qz {
 namespace {
 
 // The stored name of a row as the reader shows it: raw bytes (name_hex when
-// the table gives it), '/' made '\', OEM converted to ANSI.
+// the table gives it), '/' made '\', OEM (or UTF-8 when flagged) converted to ANSI.
 std::string ExpectedName(const test::ExpectedMember& row) {
     std::string raw = row.member;
     if (row.nameHex != "-") {
         const test::Bytes bytes = test::HexToBytes(row.nameHex);
         raw.assign(bytes.begin(), bytes.end());
     }
-    return ConvertStoredName(raw);
+    return ConvertStoredName(raw, row.flags);
 }
 
 std::map<std::string, std::vector<test::ExpectedMember>> RowsByArchive() {
@@ -35,15 +35,19 @@ bool ListedDifferently(const std::string& archive) {
            archive == "la_badeocd.zip";
 }
 
-// ZIP64 records are not read: the 32-bit fields keep their 0xFFFFFFFF marks.
-bool UsesZip64Sizes(const std::string& archive) { return archive.rfind("go_zip64", 0) == 0; }
+// Archives whose classic records hold only the marks that send a reader to
+// their ZIP64 records: refused as ZIP64 archives (own test below).
+bool NeedsZip64(const std::string& archive) {
+    return archive.rfind("go_zip64", 0) == 0 || archive == "la_badeocd.zip";
+}
 
 TEST(CorpusDirectory, EveryArchiveListsItsExpectedMembers) {
     QZ_REQUIRE_CORPUS();
     const auto rows = RowsByArchive();
     ASSERT_GT(rows.size(), 90u) << "corpus not found at " << QZ_CORPUS_DIR;
     for (const auto& [archive, members] : rows) {
-        if (archive.find("(+") != std::string::npos || ListedDifferently(archive)) continue;  // volumes: own test
+        if (archive.find("(+") != std::string::npos || ListedDifferently(archive) || NeedsZip64(archive))
+            continue;  // volumes: own test
         SCOPED_TRACE(archive);
         TUnZipper zip;
         // Without an end record the directory is rebuilt from local headers.
@@ -57,10 +61,6 @@ TEST(CorpusDirectory, EveryArchiveListsItsExpectedMembers) {
             const auto found = byName.find(ExpectedName(row));
             ASSERT_NE(found, byName.end());
             const TZipHeaderInfo& m = zip.Member(found->second);
-            if (UsesZip64Sizes(archive)) {
-                EXPECT_EQ(m.UncompressedSize, -1);
-                continue;
-            }
             EXPECT_EQ(m.UncompressedSize, row.size);
             EXPECT_EQ(m.CRC32, row.crc);
             EXPECT_EQ(m.CompressionMethod, row.method);
@@ -84,31 +84,38 @@ TEST(CorpusDirectory, ArchivesThatOtherReadersRecoverEndAsADirectoryOrAnError) {
     }
 }
 
-TEST(CorpusDirectory, StaleCentralOffsetsWithADataDescriptorLeaveOnlyTheScannedFirstMember) {
+TEST(CorpusDirectory, StaleCentralOffsetsWithDataDescriptorsAreRebuiltWhole) {
     QZ_REQUIRE_CORPUS();
     // The central directory is not where the end record says; the scan finds
-    // the first local header, whose sizes are 0 because a data descriptor
-    // follows the data, and ends there.
+    // each local header, whose sizes are 0 because a data descriptor follows
+    // the data, and takes the sizes from the descriptor.
     TUnZipper zip;
     zip.SetZipName(test::CorpusPath("cc_sdd.zip"));
     zip.OpenArchive();
     EXPECT_TRUE(zip.ScannedLocalHeaders());
-    ASSERT_EQ(zip.Count(), 1);
+    ASSERT_EQ(zip.Count(), 2);
     EXPECT_EQ(zip.FullName(0), "test1.xml");
-    EXPECT_TRUE(zip.Member(0).HasDataDescriptor());
+    EXPECT_EQ(zip.Member(0).UncompressedSize, 610);
+    EXPECT_EQ(zip.Member(0).CRC32, 0x0f54eacbu);
+    EXPECT_EQ(zip.FullName(1), "test2.xml");
 }
 
-TEST(CorpusDirectory, AZip64EndRecordWithMarkedFieldsIsRebuiltFromLocalHeaders) {
+TEST(CorpusDirectory, ArchivesThatNeedTheirZip64RecordsAreRefusedAsSuch) {
     QZ_REQUIRE_CORPUS();
-    // The classic end record holds only 0xFFFF marks: its directory offset
-    // leads nowhere, the scan finds the first member and its ZIP64 size marks
-    // end it.
-    TUnZipper zip;
-    zip.SetZipName(test::CorpusPath("la_badeocd.zip"));
-    zip.OpenArchive();
-    EXPECT_TRUE(zip.ScannedLocalHeaders());
-    ASSERT_GE(zip.Count(), 1);
-    EXPECT_EQ(zip.FullName(0), "test1.txt");
+    // Their classic end record (la_badeocd) or member records (go_zip64*) hold
+    // only 0xFFFF marks: read as they are, they gave sizes of -1 or a scan.
+    for (const char* archive : {"go_zip64.zip", "go_zip64b.zip", "la_badeocd.zip"}) {
+        SCOPED_TRACE(archive);
+        TUnZipper zip;
+        zip.SetZipName(test::CorpusPath(archive));
+        try {
+            zip.OpenArchive();
+            ADD_FAILURE() << "read";
+        } catch (const EBadZipFile& e) {
+            EXPECT_NE(e.Message().find("ZIP64 archives are not supported"), std::string::npos) << e.Message();
+        }
+        EXPECT_EQ(zip.Count(), 0);
+    }
 }
 
 TEST(CorpusDirectory, CommentsAndEmptyArchives) {

@@ -160,7 +160,7 @@ TEST(Directory, APrefixWithAdjustedOffsetsNeedsNoScan) {
     EXPECT_EQ(zip->Member(0).LocalHeaderOffset, 2000u);
 }
 
-TEST(Directory, ScanningStepsOverDataDescriptorsAndStopsAtAZeroLocalSize) {
+TEST(Directory, ScanningFindsTheDataDescriptorsOfMembersWithAZeroLocalSize) {
     test::TempDir dir;
     const Bytes compressed = {0x03, 0x00};  // a deflate stream of nothing
     ZipWriter w;
@@ -173,8 +173,11 @@ TEST(Directory, ScanningStepsOverDataDescriptorsAndStopsAtAZeroLocalSize) {
     test::WriteFile(dir / "dd.zip", w.Build());
     auto zip = Open(dir / "dd.zip");
     ASSERT_TRUE(zip->ScannedLocalHeaders());
-    EXPECT_EQ(ListedNames(*zip), (std::vector<std::string>{"first.txt", "dd.txt"}))
-        << "the local size 0 of a member with a data descriptor ends the scan after it";
+    EXPECT_EQ(ListedNames(*zip), (std::vector<std::string>{"first.txt", "dd.txt", "after.txt"}))
+        << "the scan goes on after the data descriptor; a central record whose stale offset leads to another "
+           "member's header does not rename it";
+    EXPECT_EQ(zip->Member(1).CompressedSize, 4);
+    EXPECT_EQ(zip->Member(1).CRC32, test::Crc32Of(test::ToBytes("data")));
 }
 
 TEST(Directory, CentralRecordsCompleteScannedMembersWhenOffsetsAgree) {
@@ -205,8 +208,9 @@ TEST(Directory, DuplicateRecordsAndUnreadableRecordsFail) {
     test::WriteFile(dir / "dup.zip", duplicate);
     TUnZipper zip;
     zip.SetZipName(dir / "dup.zip");
-    ExpectFailure<EListError>(zip, "Duplicate Object index");
-    EXPECT_EQ(zip.Count(), 1) << "the records added before stay";
+    ExpectFailure<EBadZipFile>(zip, "Members \"a.txt\" and \"b.txt\" start at the same local header (offset 0): "
+                                    "members sharing data are refused (a possible zip bomb)");
+    EXPECT_EQ(zip.Count(), 0);
 
     // One entry more than the directory holds: the record after the last is
     // the end record, which must not become a member at offset 0.

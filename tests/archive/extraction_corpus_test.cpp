@@ -1,7 +1,8 @@
 // Every member of the external corpus extracts through the component to the
 // size and CRC-32 of expected.tsv, except those this reader cannot give by
-// design (strong encryption, ZIP64 sizes, damaged archives other readers
-// patch up), which fail their check and leave no file.
+// design (strong encryption, damaged archives other readers patch up), which
+// fail their check and leave no file; archives that need their ZIP64 records
+// are refused as such.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -26,10 +27,8 @@ Outcome ExpectedOutcome(const test::ExpectedMember& row) {
     if (row.archive == "la_strong.zip" || row.archive == "la_strongp.zip")  // strong encryption
         return row.encrypted ? Outcome::Fails : Outcome::Extracts;
     if (row.archive == "la_basic.zip" && row.member == "file2") return Outcome::Fails;  // its stored CRC is wrong
-    if (row.archive.rfind("go_zip64", 0) == 0) return Outcome::Fails;  // sizes only in ZIP64 records
     // Damaged archives whose rows come from a reader that patches them up.
-    if (row.archive == "go_badbase.zip" || row.archive == "go_baddirsz.zip" || row.archive == "cc_sdd.zip" ||
-        row.archive == "la_badeocd.zip")
+    if (row.archive == "go_badbase.zip" || row.archive == "go_baddirsz.zip" || row.archive == "cc_sdd.zip")
         return Outcome::Either;
     return Outcome::Extracts;
 }
@@ -65,7 +64,10 @@ TEST(CorpusExtraction, EveryMemberExtractsToItsSizeAndCrc) {
         try {
             zip.UnZip();
         } catch (const Exception& e) {
-            ADD_FAILURE() << e.Message();
+            // Values only in ZIP64 records: the archive is refused as such.
+            const bool zip64 = archive.rfind("go_zip64", 0) == 0 || archive == "la_badeocd.zip";
+            if (!zip64 || e.Message().find("ZIP64 archives are not supported") == std::string::npos)
+                ADD_FAILURE() << e.Message();
             continue;
         }
         for (const test::ExpectedMember& row : members) {
@@ -75,8 +77,10 @@ TEST(CorpusExtraction, EveryMemberExtractsToItsSizeAndCrc) {
                 const test::Bytes raw = test::HexToBytes(row.nameHex);
                 stored.assign(raw.begin(), raw.end());
             }
-            const bool passed = extracted.count(ConvertStoredName(stored)) == 1;
-            const Outcome outcome = ExpectedOutcome(row);
+            bool representable = true;
+            const bool passed = extracted.count(ConvertStoredName(stored, row.flags, &representable)) == 1;
+            // A UTF-8 name the system's code page cannot write is skipped.
+            const Outcome outcome = representable ? ExpectedOutcome(row) : Outcome::Fails;
             if (outcome == Outcome::Fails) {
                 EXPECT_FALSE(passed);
                 EXPECT_FALSE(test::Exists(dir / ("out/" + row.member))) << "a failed member leaves no file";

@@ -341,13 +341,30 @@ TEST_F(Extraction, AScannedMemberWhoseSizesFollowItsDataIsSkippedNotWrittenEmpty
     streamed.flags = 0x0008;
     w.Add(Entry("first.txt", test::ToBytes("first")));
     w.Add(streamed);
-    test::WriteFile(archive, w.Build());
+    Bytes bytes = w.Build();
+    // No data descriptor to be found after the data: its sizes stay unknown.
+    test::PutLE32(bytes, w.localOffsets[1] + 30 + 6 + 13, 0);
+    test::WriteFile(archive, bytes);
     Prepare(true);
     EXPECT_EQ(zip.UnZip(), 1);
     EXPECT_EQ(Content("first.txt"), "first");
     ASSERT_EQ(events.skipped.size(), 1u);
     EXPECT_EQ(events.skipped[0].first, TSkipReason::srUnknownSize);
     EXPECT_FALSE(test::Exists(Out("dd.txt")));
+}
+
+TEST_F(Extraction, AScannedMemberTakesItsSizesFromItsDataDescriptor) {
+    ZipWriter w;
+    w.prefix = Bytes(64, 0);
+    ZipEntry streamed = Entry("dd.txt", test::ToBytes("streamed data"));
+    streamed.flags = 0x0008;
+    w.Add(Entry("first.txt", test::ToBytes("first")));
+    w.Add(streamed);
+    test::WriteFile(archive, w.Build());
+    Prepare(true);
+    EXPECT_EQ(zip.UnZip(), 2);
+    EXPECT_TRUE(events.skipped.empty());
+    EXPECT_EQ(Content("dd.txt"), "streamed data");
 }
 
 }  // namespace

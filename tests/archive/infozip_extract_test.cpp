@@ -137,8 +137,9 @@ TEST_F(InfoZip, AMissingVolumeEndsTheRunInsteadOfBeingAskedForForever) {
     try {
         zip.UnZip();
         FAIL() << "the missing volume was not noticed";
-    } catch (const EUserCanceled& e) {
-        EXPECT_EQ(e.Message(), "User canceled loading new disk.");
+    } catch (const EIncompleteZip& e) {
+        EXPECT_NE(e.Message().find("Volume 2 of the archive is missing"), std::string::npos) << e.Message();
+        EXPECT_NE(e.Message().find("vol.002\" does not exist"), std::string::npos) << e.Message();
     }
 }
 

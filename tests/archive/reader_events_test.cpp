@@ -287,8 +287,9 @@ TEST_F(ReaderEvents, AStreamHasNoFurtherVolumes) {
     try {
         zip.UnZip();
         FAIL() << "a volume was found";
-    } catch (const EUserCanceled& e) {
-        EXPECT_EQ(e.Message(), "User canceled loading new disk.");
+    } catch (const EIncompleteZip& e) {
+        EXPECT_EQ(e.Message(),
+                  "Volume 1 of the archive is missing: an archive read from memory has no further volumes");
     }
     EXPECT_EQ(asked, 0);
 }

@@ -15,11 +15,12 @@ const char* ReasonText(TSkipReason reason) {
         case TSkipReason::srBadPassword: return "wrong password";
         case TSkipReason::srNoOverwrite: return "file exists, not replaced";
         case TSkipReason::srFileOpenError: return "output file cannot be opened";
-        case TSkipReason::srUnsafeName: return "stored path leads outside the destination";
+        case TSkipReason::srUnsafeName: return "unsafe name";
         case TSkipReason::srUnknownSize: return "sizes unknown: the archive's directory is damaged";
         case TSkipReason::srUnsupportedMethod: return "unsupported compression method";
         case TSkipReason::srDataError: return "damaged data";
         case TSkipReason::srOverlapping: return "overlapping members";
+        case TSkipReason::srUnrepresentableName: return "name cannot be written in the system's code page";
     }
     return "skipped";
 }

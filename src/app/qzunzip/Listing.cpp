@@ -6,8 +6,38 @@
 
 namespace qz::qzunzip {
 
+namespace {
+
+void AppendEscaped(std::string& out, const char* prefix, unsigned code) {
+    static const char digits[] = "0123456789abcdef";
+    out += prefix;
+    out += digits[(code >> 4) & 0xF];
+    out += digits[code & 0xF];
+}
+
+}  // namespace
+
 // The console and pipes take UTF-8.
-std::string ConsoleText(const std::string& ansi) { return AnsiToUtf8(ansi); }
+std::string ConsoleText(const std::string& ansi, bool multiLine) {
+    const std::string utf8 = AnsiToUtf8(ansi);
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const bool lineBreak = multiLine && (c == '\n' || (c == '\r' && i + 1 < utf8.size() && utf8[i + 1] == '\n'));
+        if (lineBreak) {
+            if (c == '\n') out += '\n';
+        } else if (c < 0x20 || c == 0x7F) {
+            AppendEscaped(out, "\\x", c);
+        } else if (c == 0xC2 && i + 1 < utf8.size() && static_cast<unsigned char>(utf8[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(utf8[i + 1]) <= 0x9F) {
+            AppendEscaped(out, "\\u00", static_cast<unsigned char>(utf8[++i]));  // a C1 control character
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
 
 namespace {
 
@@ -67,7 +97,7 @@ int ListArchive(const Options& options) {
                     static_cast<long long>(totalSize), zip.Count(), zip.Count() == 1 ? "" : "s",
                     zip.ScannedLocalHeaders() ? " (directory rebuilt from local headers)" : "");
         if (zip.EndCentral().HasComment())
-            std::printf("Archive comment:\n%s\n", ConsoleText(zip.ZipComment()).c_str());
+            std::printf("Archive comment:\n%s\n", ConsoleText(zip.ZipComment(), true).c_str());
         return 0;
     } catch (const Exception& e) {
         std::fprintf(stderr, "qzunzip: %s: %s\n", ConsoleText(options.archive).c_str(),

@@ -164,6 +164,31 @@ TEST(Qzunzip, AnUnknownMethodIsSkippedWithItsReasonWhateverItsCrc) {
     EXPECT_FALSE(test::Exists(dir / "out/secret.txt"));
 }
 
+// Names and comments with control characters and escape sequences reach the
+// terminal escaped, in the listing and in the extraction lines.
+TEST(Qzunzip, ControlCharactersInNamesAndCommentsArePrintedEscaped) {
+    test::TempDir dir;
+    test::ZipEntry evil = test::Entry("evil\x1b[2J\rname\x7f.txt", test::ToBytes("x"));
+    evil.comment = "member\x1b]0;owned\x07 comment\n";
+    test::ZipWriter w;
+    w.Add(evil);
+    w.comment = "line one\r\nline two\x1b[31m red\x9b";
+    test::WriteFile(dir / "esc.zip", w.Build());
+    const RunResult list = Qzunzip("-l esc.zip", dir);
+    const RunResult test = Qzunzip("-t esc.zip", dir);
+    for (const RunResult* run : {&list, &test}) {
+        EXPECT_EQ(run->output.find('\x1b'), std::string::npos) << run->output;
+        EXPECT_EQ(run->output.find('\r'), std::string::npos) << run->output;
+        EXPECT_EQ(run->output.find('\x07'), std::string::npos) << run->output;
+        EXPECT_NE(run->output.find("evil\\x1b[2J\\x0dname\\x7f.txt"), std::string::npos) << run->output;
+    }
+    EXPECT_EQ(list.status, 0);
+    EXPECT_EQ(test.status, 0);
+    EXPECT_NE(list.output.find("comment: member\\x1b]0;owned\\x07 comment\\x0a"), std::string::npos) << list.output;
+    EXPECT_NE(list.output.find("line one\nline two\\x1b[31m red"), std::string::npos) << list.output;
+    EXPECT_NE(test.output.find("testing: evil\\x1b"), std::string::npos) << test.output;
+}
+
 TEST(Qzunzip, EveryCorpusArchiveListsAndTests) {
     QZ_REQUIRE_CORPUS();
     // Listing reads every archive but the one without an end record; testing
