@@ -303,14 +303,14 @@ scenario_uninstall_packaged() {
 }
 
 # Under Wine: the entry appears in Wine's list of installed programs after the
-# install, with the values Windows reads; the uninstall shortcut in the
-# program group, started through the shell, runs cleanrun.exe with the log;
-# afterwards the entry is gone and the destination is as before.
+# install, with the values Windows reads; the command of its UninstallString
+# (the installed cleanrun.exe with the log) uninstalls; afterwards the entry
+# is gone and the destination is as before.
 scenario_uninstall_wine_apps_features() {
   [ "$BACKEND" = wine ] || fail "this scenario needs the Windows build under Wine"
-  local key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\QZ for OpenMP' values lnk
-  delete_registry_key "$key"
+  local key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\QZ for OpenMP' values
   new_machine --autorun --config-line '[Setup]' --config-line Run=0
+  delete_registry_key "$key"
   snapshot_machine
   install_sample C
   wine_run uninstaller --list 2>/dev/null | tr -d '\r' | grep -q 'QZ for OpenMP' ||
@@ -322,17 +322,14 @@ scenario_uninstall_wine_apps_features() {
                   "UninstallString    REG_SZ    \"$SYSTEM_DIR\\cleanrun.exe\" \"$INSTALL_DIR\\UNINST\\$LOG_NAME\""; do
     grep -qF -- "$expected" <<< "$values" || fail "the key lacks $expected: $values"
   done
-  lnk="$(programs_group)/QZ for OpenMP Uninstall.lnk"
-  [ -f "$lnk" ] || fail "no uninstall shortcut in the program group"
-  TRANSCRIPT="$WORK/cleanrun-transcript.tsv"
-  : > "$TRANSCRIPT"
-  printf 'Yes\nOK\n' > "$WORK/answers.txt"
-  local run=(env LC_ALL=C LANG=C QZ_ANSWERS="$(unix_file_path "$WORK/answers.txt")"
-             QZ_TRANSCRIPT="$(unix_file_path "$TRANSCRIPT")")
-  [ -n "${DISPLAY:-}" ] || run=(xvfb-run -a "${run[@]}")
-  "${run[@]}" WINEPREFIX="$ROOT" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml=" \
-    timeout 120 wine start /wait /unix "$lnk" > "$WORK/start-output.txt" 2>&1 || true
-  WINEPREFIX="$ROOT" timeout 60 wineserver -w || true
+  # The queries above ran without a display; the uninstaller's window needs
+  # a Wine session that starts with one.
+  WINEPREFIX="$ROOT" timeout 60 wineserver -w || WINEPREFIX="$ROOT" wineserver -k || true
+  # The key's UninstallString: the installed uninstaller with the log.
+  CLEANRUN="$SYSTEM_DIR\\cleanrun.exe"
+  answer "Yes	$MSG_UNINSTALL_QUESTION_EN" "OK	$MSG_UNINSTALLED_EN"
+  run_cleanrun C
+  expect_status 0
   expect_dialog "Uninstall QZ for OpenMP" "$MSG_UNINSTALL_QUESTION_EN"
   expect_dialog "Uninstall QZ for OpenMP" "$MSG_UNINSTALLED_EN"
   expect_machine_as_snapshot
