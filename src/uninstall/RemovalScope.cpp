@@ -8,7 +8,7 @@ namespace qz {
 
 namespace {
 
-bool IsDriveRoot(const std::string& path) {
+bool StartsWithDrive(const std::string& path) {
     const unsigned char letter = static_cast<unsigned char>(path.empty() ? 0 : path[0] & ~0x20);
     return path.size() >= 3 && letter >= 'A' && letter <= 'Z' && path[1] == ':' && path[2] == '\\';
 }
@@ -78,7 +78,7 @@ TRemovalScope ScopeOfLog(const std::string& logPath) {
     const std::string uninstallDir = ParentOf(logPath);
     const std::string installDir = ParentOf(uninstallDir);
     const bool inUninst = SameTextIgnoreCase(uninstallDir.substr(uninstallDir.find_last_of('\\') + 1), "UNINST");
-    if (inUninst && IsDriveRoot(logPath) && installDir.size() > 2) scope.InstallDir = installDir;
+    if (inUninst && StartsWithDrive(logPath) && installDir.size() > 2) scope.InstallDir = installDir;
     return scope;
 }
 
@@ -90,7 +90,7 @@ std::string TreeOf(const TRemovalScope& scope, const std::string& path) {
 }
 
 std::string RefusalOf(const TRemovalScope& scope, const std::string& line) {
-    if (!IsDriveRoot(line) || HasForbiddenCharacter(line)) return "not an absolute path";
+    if (!StartsWithDrive(line) || HasForbiddenCharacter(line)) return "not an absolute path";
     if (HasDotDot(line)) return "has a .. component";
     for (const std::string& name : NamesOf(line))
         if (IsMisleadingName(name)) return "not an absolute path";

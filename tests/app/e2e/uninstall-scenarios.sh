@@ -44,11 +44,16 @@ run_cleanrun() {
 # profile skeleton), and the system directory's files of SYSTEM members, which
 # are shared and stay by design. Under Wine: the destination and the Start menu.
 machine_state() {
-  local places=("$ROOT")
+  local places=("$ROOT") place
   [ "$BACKEND" != wine ] || places=("$(host "$INSTALL_DIR")" "$(dirname "$(programs_group_parent)")")
-  local shared
+  for place in "${places[@]}"; do place_state "$place"; done | LC_ALL=C sort
+}
+
+# place_state DIR: the lines of machine_state for the files and folders below DIR.
+place_state() {
+  local place=$1 shared
   shared=$(archive_members | sed -n 's|^SYSTEM/||Ip' | tr '[:upper:]' '[:lower:]')
-  find "${places[@]}" -mindepth 1 \( -type f -printf 'f %P %s %T@ %m\n' -o -type d -printf 'd %P %m\n' \) 2>/dev/null |
+  find "$place" -mindepth 1 \( -type f -printf 'f %P %s %T@ %m\n' -o -type d -printf 'd %P %m\n' \) 2>/dev/null |
     grep -v '^d drive_c/users' | while IFS= read -r line; do
       case $line in
         "f drive_c/windows/system32/"*)
@@ -59,11 +64,11 @@ machine_state() {
       if [ "${line:0:1}" = f ]; then
         local path=${line#f }
         path=${path% * * *}
-        printf '%s %s\n' "$line" "$(sha1sum < "${places[0]}/$path" | cut -c1-40)"
+        printf '%s %s\n' "$line" "$(sha1sum < "$place/$path" | cut -c1-40)"
       else
         printf '%s\n' "$line"
       fi
-    done | LC_ALL=C sort
+    done
 }
 
 programs_group_parent() {
@@ -295,4 +300,38 @@ scenario_uninstall_packaged() {
   expect_status 0
   expect_machine_as_snapshot
   expect_file "$SYSTEM_DIR\\cleanrun.exe"
+}
+
+# Under Wine: the entry appears in Wine's list of installed programs after the
+# install, with the values Windows reads; the command of its UninstallString
+# (the installed cleanrun.exe with the log) uninstalls; afterwards the entry
+# is gone and the destination is as before.
+scenario_uninstall_wine_apps_features() {
+  [ "$BACKEND" = wine ] || fail "this scenario needs the Windows build under Wine"
+  local key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\QZ for OpenMP' values
+  new_machine --autorun --config-line '[Setup]' --config-line Run=0
+  delete_registry_key "$key"
+  snapshot_machine
+  install_sample C
+  wine_run uninstaller --list 2>/dev/null | tr -d '\r' | grep -q 'QZ for OpenMP' ||
+    fail "wine uninstaller --list does not show QZ for OpenMP: $(wine_run uninstaller --list 2>&1 | tr -d '\r')"
+  values=$(wine_run reg query "$key" 2>/dev/null | tr -d '\r')
+  local expected
+  for expected in 'DisplayName    REG_SZ    QZ for OpenMP' 'NoModify    REG_DWORD    0x1' 'NoRepair    REG_DWORD    0x1' \
+                  "InstallLocation    REG_SZ    $INSTALL_DIR" \
+                  "UninstallString    REG_SZ    \"$SYSTEM_DIR\\cleanrun.exe\" \"$INSTALL_DIR\\UNINST\\$LOG_NAME\""; do
+    grep -qF -- "$expected" <<< "$values" || fail "the key lacks $expected: $values"
+  done
+  # The queries above ran without a display; the uninstaller's window needs
+  # a Wine session that starts with one.
+  WINEPREFIX="$ROOT" timeout 60 wineserver -w || WINEPREFIX="$ROOT" wineserver -k || true
+  # The key's UninstallString: the installed uninstaller with the log.
+  CLEANRUN="$SYSTEM_DIR\\cleanrun.exe"
+  answer "Yes	$MSG_UNINSTALL_QUESTION_EN" "OK	$MSG_UNINSTALLED_EN"
+  run_cleanrun C
+  expect_status 0
+  expect_dialog "Uninstall QZ for OpenMP" "$MSG_UNINSTALL_QUESTION_EN"
+  expect_dialog "Uninstall QZ for OpenMP" "$MSG_UNINSTALLED_EN"
+  expect_machine_as_snapshot
+  ! wine_run uninstaller --list 2>/dev/null | grep -q 'QZ for OpenMP' || fail "the entry is still listed after the uninstall"
 }
