@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "MachineFiles.h"
 #include "ScratchFolder.h"
 #include "InstallTestSupport.h"
 #include "platform/services/AsciiText.h"
@@ -37,16 +38,10 @@ public:
 
     // Writes a file with its directories; a date when given.
     static void Make(const std::string& path, const std::string& content, int32_t dosDate = 0) {
-        const size_t slash = path.rfind('\\');
-        EnsureDirectory(path.substr(0, slash));
-        TFileStream file(path, fmCreate);
-        file.Write(content.data(), static_cast<int32_t>(content.size()));
-        if (dosDate != 0) file.SetDosDateTime(dosDate);
+        MakeMachineFile(path, content, dosDate);
     }
-    static std::string Read(const std::string& path) { return FileIsThere(path) ? ReadWholeFile(path) : "<none>"; }
-    static void MakeReadOnly(const std::string& path) {
-        SetFileAttributesOf(path, GetFileAttributesOf(path) | faReadOnly);
-    }
+    static std::string Read(const std::string& path) { return ReadMachineFile(path); }
+    static void MakeReadOnly(const std::string& path) { MakeMachineFileReadOnly(path); }
 
     // The placement of files of one run on this machine: nothing excluded
     // unless a case says so; a file in use is never retried, and the

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "MachineFiles.h"
 #include "ScratchFolder.h"
 #include "platform/services/FileStream.h"
 #include "platform/services/FileSystem.h"
@@ -29,15 +30,10 @@ public:
 
     // Writes a file with its folders, with a DOS date when given.
     static void Make(const std::string& path, const std::string& content, int32_t dosDate = 0) {
-        EnsureDirectory(path.substr(0, path.rfind('\\')));
-        TFileStream file(path, fmCreate);
-        file.Write(content.data(), static_cast<int32_t>(content.size()));
-        if (dosDate != 0) file.SetDosDateTime(dosDate);
+        MakeMachineFile(path, content, dosDate);
     }
-    static std::string Read(const std::string& path) { return FileIsThere(path) ? ReadWholeFile(path) : "<none>"; }
-    static void MakeReadOnly(const std::string& path) {
-        SetFileAttributesOf(path, GetFileAttributesOf(path) | faReadOnly);
-    }
+    static std::string Read(const std::string& path) { return ReadMachineFile(path); }
+    static void MakeReadOnly(const std::string& path) { MakeMachineFileReadOnly(path); }
 
     // The log: the header and the lines, CR LF after each.
     void WriteLog(const std::vector<std::string>& lines, const std::string& header = kHeader) const {

@@ -255,22 +255,12 @@ expect_file_in_use_logged() {
 # Under Wine: the same with a file held open by another program.
 scenario_deploy_file_held_open() {
   [ "$BACKEND" = wine ] || fail "this scenario needs the Windows build under Wine"
-  local held="$INSTALL_DIR\\LIB\\QZ4_.txt" holder="$BUILD/sample-product/holder.exe" stop="$WORK/stop"
+  local held="$INSTALL_DIR\\LIB\\QZ4_.txt"
   new_machine
-  if [ ! "$holder" -nt "$TOP/tools/sample/holder.cpp" ]; then
-    x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -s -static -Wall -Wextra -o "$holder" \
-      "$TOP/tools/sample/holder.cpp" || fail "cannot build the holder program"
-  fi
-  cp "$(host "$held")" "$WORK/held-before"
-  wine_run "$holder" "$held" "$(unix_file_path "$stop")" > "$WORK/holder.out" 2>&1 &
-  local holder_pid=$!
-  trap 'touch "'"$stop"'"' EXIT
-  for _ in $(seq 300); do grep -q holding "$WORK/holder.out" && break; sleep 0.1; done
-  grep -q holding "$WORK/holder.out" || fail "the holder program did not open $held: $(cat "$WORK/holder.out")"
+  hold_open "$held"
   switches "${UNATTENDED[@]}"
   run_setup
-  touch "$stop"
-  wait "$holder_pid" || true
+  release_held
   expect_status 5
   expect_no_windows
   expect_file_in_use_logged "$held"

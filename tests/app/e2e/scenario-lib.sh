@@ -60,34 +60,43 @@ answer() { ANSWERS=("$@"); }
 SETUP_ARGS=()
 switches() { SETUP_ARGS=("$@"); }
 
-# run_setup [LANG]: runs qzsetup unattended; sets STATUS and TRANSCRIPT.
-run_setup() {
-  local lang=${1:-C}
-  TRANSCRIPT="$WORK/transcript.tsv"
+# scripted_command LANG PROGRAM [ARGS...]: sets RUN to the command that starts
+# PROGRAM (the Windows build under Wine, or the native one) in LANG with the
+# answers given before (ANSWERS, emptied) and its transcript in $TRANSCRIPT.
+scripted_command() {
+  local lang=$1 program=$2
+  shift 2
   rm -f "$TRANSCRIPT" "$WORK/answers.txt"
   touch "$TRANSCRIPT" "$WORK/answers.txt"
   local a
   for a in "${ANSWERS[@]}"; do printf '%s\n' "$a" >> "$WORK/answers.txt"; done
   ANSWERS=()
+  RUN=(env LC_ALL="$lang" LANG="$lang" LC_MESSAGES="$lang")
+  if [ "$BACKEND" = wine ]; then
+    RUN+=(WINEPREFIX="$ROOT" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
+          QZ_ANSWERS="$(unix_file_path "$WORK/answers.txt")" QZ_TRANSCRIPT="$(unix_file_path "$TRANSCRIPT")")
+    [ -n "${DISPLAY:-}" ] || RUN=(xvfb-run -a "${RUN[@]}")
+    RUN+=(timeout 120 wine "$program" "$@")
+  else
+    RUN+=(QZ_MACHINE_ROOT="$ROOT" QZ_ANSWERS="$WORK/answers.txt" QZ_TRANSCRIPT="$TRANSCRIPT"
+          timeout 60 "$program" "$@")
+  fi
+}
+
+# run_setup [LANG]: runs qzsetup unattended; sets STATUS and TRANSCRIPT.
+run_setup() {
+  local lang=${1:-C}
+  TRANSCRIPT="$WORK/transcript.tsv"
   STATUS=0
   [ ${#SETUP_ARGS[@]} = 0 ] || step "switches: ${SETUP_ARGS[*]}"
-  local run=(env LC_ALL="$lang" LANG="$lang" LC_MESSAGES="$lang")
+  scripted_command "$lang" "$SETUP_DIR/$SETUP_NAME" "${SETUP_ARGS[@]}"
   if [ "$BACKEND" = wine ]; then
-    run+=(WINEPREFIX="$ROOT" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
-          QZ_ANSWERS="$(unix_file_path "$WORK/answers.txt")" QZ_TRANSCRIPT="$(unix_file_path "$TRANSCRIPT")")
-    [ -n "${DISPLAY:-}" ] || run=(xvfb-run -a "${run[@]}")
-    run+=(timeout 120 wine "$SETUP_DIR/$SETUP_NAME" "${SETUP_ARGS[@]}")
-  else
-    run+=(QZ_MACHINE_ROOT="$ROOT" QZ_ANSWERS="$WORK/answers.txt" QZ_TRANSCRIPT="$TRANSCRIPT"
-          timeout 60 "$SETUP_DIR/$SETUP_NAME" "${SETUP_ARGS[@]}")
-  fi
-  if [ "$BACKEND" = wine ]; then
-    "${run[@]}" > "$WORK/output.txt" 2>&1 || STATUS=$?
+    "${RUN[@]}" > "$WORK/output.txt" 2>&1 || STATUS=$?
   else
     # Programs it starts inherit its output: reading that to its end waits
     # for them as well.
     set +e
-    "${run[@]}" 2>&1 | cat > "$WORK/output.txt"
+    "${RUN[@]}" 2>&1 | cat > "$WORK/output.txt"
     STATUS=${PIPESTATUS[0]}
     set -e
   fi
@@ -346,4 +355,29 @@ expect_aborted() {
   expect_no_file "$INSTALL_DIR\\UNINST\\$LOG_NAME"
   [ -z "$(programs_group)" ] || fail "a program group was made"
   expect_finisher_not_started
+}
+
+# hold_open PATH: under Wine, a helper program holds the machine's file PATH
+# open until release_held (or the end of the scenario); the file's content
+# before is kept in $WORK/held-before.
+hold_open() {
+  local held=$1 holder="$BUILD/sample-product/holder.exe"
+  HOLDER_STOP="$WORK/stop"
+  if [ ! "$holder" -nt "$TOP/tools/sample/holder.cpp" ]; then
+    x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -s -static -Wall -Wextra -o "$holder" \
+      "$TOP/tools/sample/holder.cpp" || fail "cannot build the holder program"
+  fi
+  cp "$(host "$held")" "$WORK/held-before"
+  wine_run "$holder" "$held" "$(unix_file_path "$HOLDER_STOP")" > "$WORK/holder.out" 2>&1 &
+  HOLDER_PID=$!
+  # The holder ends with the scenario, also when a check fails.
+  trap 'touch "'"$HOLDER_STOP"'"' EXIT
+  for _ in $(seq 300); do grep -q holding "$WORK/holder.out" && break; sleep 0.1; done
+  grep -q holding "$WORK/holder.out" || fail "the holder program did not open $held: $(cat "$WORK/holder.out")"
+}
+
+# release_held: ends the helper program of hold_open.
+release_held() {
+  touch "$HOLDER_STOP"
+  wait "$HOLDER_PID" || true
 }

@@ -289,25 +289,14 @@ scenario_abort_unsafe_member_names() {
 # final message lists it among the problems; the finishing program is not run.
 scenario_locked_file_retry_ignore() {
   [ "$BACKEND" = wine ] || fail "this scenario needs the Windows build under Wine"
-  local held="$INSTALL_DIR\\LIB\\QZ4_.txt" holder="$BUILD/sample-product/holder.exe" stop="$WORK/stop"
+  local held="$INSTALL_DIR\\LIB\\QZ4_.txt"
   new_machine --autorun
-  if [ ! "$holder" -nt "$TOP/tools/sample/holder.cpp" ]; then
-    x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -s -static -Wall -Wextra -o "$holder" \
-      "$TOP/tools/sample/holder.cpp" || fail "cannot build the holder program"
-  fi
-  cp "$(host "$held")" "$WORK/held-before"
-  wine_run "$holder" "$held" "$(unix_file_path "$stop")" > "$WORK/holder.out" 2>&1 &
-  local holder_pid=$!
-  # The holder ends with the scenario, also when a check fails.
-  trap 'touch "'"$stop"'"' EXIT
-  for _ in $(seq 300); do grep -q holding "$WORK/holder.out" && break; sleep 0.1; done
-  grep -q holding "$WORK/holder.out" || fail "the holder program did not open $held: $(cat "$WORK/holder.out")"
+  hold_open "$held"
   local retry="Could not update the \"$held\" file. It seems likely that the file is used by one of the executing applications. Close all applications, except the install program, and press the \"Repeat\" button. If file updating fails again, press the \"Next\" button."
   answer "Retry	Could not update the \"$held\"" "Ignore	Could not update the \"$held\"" \
          "OK	The QZ for OpenMP system is installed."
   run_setup
-  touch "$stop"
-  wait "$holder_pid" || true
+  release_held
   [ "$(TEXT=$retry awk -F '\t' '$1 == "dialog" && $3 == ENVIRON["TEXT"]' "$TRANSCRIPT" | wc -l)" = 2 ] ||
     { show_transcript; fail "the retry question was not shown twice with the text: $retry"; }
   expect_dialog Warning "$retry"

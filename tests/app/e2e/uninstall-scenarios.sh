@@ -18,22 +18,9 @@ run_cleanrun() {
   local args=("$@")
   [ ${#args[@]} -gt 0 ] || args=("$INSTALL_DIR\\UNINST\\$LOG_NAME")
   TRANSCRIPT="$WORK/cleanrun-transcript.tsv"
-  rm -f "$TRANSCRIPT" "$WORK/answers.txt"
-  touch "$TRANSCRIPT" "$WORK/answers.txt"
-  local a
-  for a in "${ANSWERS[@]}"; do printf '%s\n' "$a" >> "$WORK/answers.txt"; done
-  ANSWERS=()
   STATUS=0
-  local run=(env LC_ALL="$lang" LANG="$lang" LC_MESSAGES="$lang")
-  if [ "$BACKEND" = wine ]; then
-    run+=(WINEPREFIX="$ROOT" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
-          QZ_ANSWERS="$(unix_file_path "$WORK/answers.txt")" QZ_TRANSCRIPT="$(unix_file_path "$TRANSCRIPT")")
-    [ -n "${DISPLAY:-}" ] || run=(xvfb-run -a "${run[@]}")
-    run+=(timeout 120 wine "$CLEANRUN")
-  else
-    run+=(QZ_MACHINE_ROOT="$ROOT" QZ_ANSWERS="$WORK/answers.txt" QZ_TRANSCRIPT="$TRANSCRIPT" timeout 60 "$CLEANRUN")
-  fi
-  (cd "$(host "$SYSTEM_DIR")" && "${run[@]}" "${args[@]}") > "$WORK/cleanrun-output.txt" 2>&1 || STATUS=$?
+  scripted_command "$lang" "$CLEANRUN" "${args[@]}"
+  (cd "$(host "$SYSTEM_DIR")" && "${RUN[@]}") > "$WORK/cleanrun-output.txt" 2>&1 || STATUS=$?
   [ $STATUS != 124 ] || fail "cleanrun did not end in time; transcript: $(cat "$TRANSCRIPT")"
   step "cleanrun ended with status $STATUS"
 }

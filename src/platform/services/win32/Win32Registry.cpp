@@ -64,8 +64,11 @@ std::optional<std::string> ReadRegistryString(RegistryRoot root, const std::stri
     return value;
 }
 
-void WriteRegistryString(RegistryRoot root, const std::string& key, const std::string& name,
-                         const std::string& value) {
+namespace {
+
+// Sets one value of a key, creating the key when it is not there.
+void SetRegistryValue(RegistryRoot root, const std::string& key, const std::string& name, DWORD type,
+                      const BYTE* data, DWORD size) {
     const std::string fullKey = std::string(RootName(root)) + "\\" + Relative(key);
     OpenKey open;
     LONG result = RegCreateKeyExA(RootKey(root), Relative(key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
@@ -73,28 +76,24 @@ void WriteRegistryString(RegistryRoot root, const std::string& key, const std::s
     if (result != ERROR_SUCCESS) {
         throw ERegistryException("Failed to create key " + fullKey + ". " + win32::SystemErrorText(result));
     }
-    result = RegSetValueExA(open.Get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
-                            static_cast<DWORD>(value.size() + 1));
+    result = RegSetValueExA(open.Get(), name.c_str(), 0, type, data, size);
     if (result != ERROR_SUCCESS) {
         throw ERegistryException("Failed to set data for '" + name + "' in key " + fullKey + ". " +
                                  win32::SystemErrorText(result));
     }
 }
 
+}  // namespace
+
+void WriteRegistryString(RegistryRoot root, const std::string& key, const std::string& name,
+                         const std::string& value) {
+    SetRegistryValue(root, key, name, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                     static_cast<DWORD>(value.size() + 1));
+}
+
 void WriteRegistryDword(RegistryRoot root, const std::string& key, const std::string& name, uint32_t value) {
-    const std::string fullKey = std::string(RootName(root)) + "\\" + Relative(key);
-    OpenKey open;
-    LONG result = RegCreateKeyExA(RootKey(root), Relative(key).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE,
-                                  KEY_WRITE, nullptr, open.Out(), nullptr);
-    if (result != ERROR_SUCCESS) {
-        throw ERegistryException("Failed to create key " + fullKey + ". " + win32::SystemErrorText(result));
-    }
     const DWORD data = value;
-    result = RegSetValueExA(open.Get(), name.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
-    if (result != ERROR_SUCCESS) {
-        throw ERegistryException("Failed to set data for '" + name + "' in key " + fullKey + ". " +
-                                 win32::SystemErrorText(result));
-    }
+    SetRegistryValue(root, key, name, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
 }
 
 bool DeleteRegistryKey(RegistryRoot root, const std::string& key) {
