@@ -5,7 +5,6 @@
 
 #include <chrono>
 #include <fstream>
-#include <regex>
 #include <sstream>
 
 #include "ScratchFolder.h"
@@ -59,13 +58,23 @@ TEST(SetupLogFile, Utf8WithBomAndOneDatedLinePerNote) {
     const std::string bytes = ReadHostFile(folder.HostPath("setup.log"));
     ASSERT_GE(bytes.size(), 3u);
     EXPECT_EQ(bytes.substr(0, 3), "\xEF\xBB\xBF");
-    const std::regex line(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d  [^\r\n]*\r\n)");
+    // Each line: "YYYY-MM-DD hh:mm:ss", two spaces, the text, CR LF.
+    const std::string stamp = "0000-00-00 00:00:00  ";
+    const auto stamped = [&stamp](const std::string& line) {
+        if (line.size() < stamp.size()) return false;
+        for (size_t i = 0; i < stamp.size(); ++i) {
+            const bool digit = line[i] >= '0' && line[i] <= '9';
+            if (stamp[i] == '0' ? !digit : line[i] != stamp[i]) return false;
+        }
+        return true;
+    };
     std::string rest = bytes.substr(3);
     std::vector<std::string> texts;
-    std::smatch m;
-    while (std::regex_search(rest, m, line, std::regex_constants::match_continuous)) {
-        texts.push_back(m.str().substr(21, m.length() - 23));
-        rest = m.suffix();
+    for (size_t end = rest.find("\r\n"); end != std::string::npos; end = rest.find("\r\n")) {
+        const std::string line = rest.substr(0, end);
+        if (!stamped(line) || line.find_first_of("\r\n") != std::string::npos) break;
+        texts.push_back(line.substr(stamp.size()));
+        rest = rest.substr(end + 2);
     }
     EXPECT_EQ(rest, "");
     EXPECT_EQ(texts, (std::vector<std::string>{"Placed: C:\\QZ4\\a.txt", "member<0D><0A>forged"}));
