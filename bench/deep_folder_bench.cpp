@@ -2,7 +2,9 @@
 // N levels that do not exist yet, and extracting one archive member stored at
 // the bottom of N levels. Each level is one short name, so the time per
 // iteration divided by N shows whether the work per level stays the same.
-// Paths stay below the host's limit on a whole path (4,096 bytes).
+// Paths of the folders made stay below the host's limit on a whole path (4,096
+// bytes); testing a member reads and selects its name without making folders,
+// so that case goes on to 30,000 levels (60 KB of name).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -44,17 +46,21 @@ void BM_EnsureDeepDirectory(benchmark::State& state) {
     state.SetComplexityN(depth);
 }
 
-void BM_ExtractDeepMember(benchmark::State& state) {
-    const int depth = static_cast<int>(state.range(0));
-    test::ScratchFolder folder(test::ScratchFolder::OnHost);
+// Writes an archive in folder of one member x at the bottom of depth levels.
+std::string DeepArchive(const test::ScratchFolder& folder, int depth) {
     test::ZipWriter writer;
     writer.Add(test::Entry(Levels(depth, '/') + "/x", test::Bytes{'b', 'o', 't', 't', 'o', 'm'}));
     const test::Bytes bytes = writer.Build();
     const std::string archive = folder.HostPath("deep.zip");
-    {
-        std::ofstream out(archive, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    }
+    std::ofstream out(archive, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return archive;
+}
+
+void BM_ExtractDeepMember(benchmark::State& state) {
+    const int depth = static_cast<int>(state.range(0));
+    test::ScratchFolder folder(test::ScratchFolder::OnHost);
+    const std::string archive = DeepArchive(folder, depth);
     int round = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -75,8 +81,48 @@ void BM_ExtractDeepMember(benchmark::State& state) {
     state.SetComplexityN(depth);
 }
 
+// The same member extracted again over the folders the first run made: every
+// level exists, and each is looked at on the way down before the file is
+// written.
+void BM_ExtractDeepMemberAgain(benchmark::State& state) {
+    const int depth = static_cast<int>(state.range(0));
+    test::ScratchFolder folder(test::ScratchFolder::OnHost);
+    const std::string archive = DeepArchive(folder, depth);
+    for (auto _ : state) {
+        TUnZipper zip;
+        zip.SetZipName(archive);
+        zip.SetDestDir(folder.HostPath("out"));
+        zip.SetDoAll(true);
+        zip.SetRecreateDirs(true);
+        zip.SetOverwriteMode(TUZOverwriteMode::Always);
+        if (zip.UnZip() != 1) state.SkipWithError("the member was not extracted");
+    }
+    state.counters["levels"] = depth;
+    state.SetComplexityN(depth);
+}
+
+// Opening the archive, selecting the member by a pattern of several stars and
+// testing it: the whole cost of the name on the reader's side.
+void BM_TestDeepMember(benchmark::State& state) {
+    const int depth = static_cast<int>(state.range(0));
+    test::ScratchFolder folder(test::ScratchFolder::OnHost);
+    const std::string archive = DeepArchive(folder, depth);
+    for (auto _ : state) {
+        TUnZipper zip;
+        zip.SetZipName(archive);
+        zip.SetTestOnly(true);
+        zip.SetRecreateDirs(true);
+        zip.SetFilesList({"*\\*\\*a*x"});
+        if (zip.UnZip() != 1) state.SkipWithError("the member was not tested");
+    }
+    state.counters["levels"] = depth;
+    state.SetComplexityN(depth);
+}
+
 BENCHMARK(BM_EnsureDeepDirectory)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_ExtractDeepMember)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_ExtractDeepMemberAgain)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_TestDeepMember)->Arg(2000)->Arg(7500)->Arg(30000)->Unit(benchmark::kMillisecond)->Complexity();
 
 }  // namespace
 }  // namespace qz

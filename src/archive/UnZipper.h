@@ -26,7 +26,9 @@ enum class TIncompleteZipMode { izAssumeMulti, izAssumeBad };
 // could not take all of its bytes.
 // srUnsafeName: the stored directory climbs out of the destination (".."),
 // or the name holds one Windows does not create as given (a device name such
-// as CON or LPT1, also with an extension; a name ending in a dot or a space).
+// as CON or LPT1, also with an extension; a name ending in a dot or a space),
+// or its way down passes a link (symbolic link, junction) already in the
+// destination.
 // srUnknownSize: a member found only by scanning local headers whose sizes and
 // CRC follow its data (a data descriptor): what to read is not known.
 // srUnsupportedMethod: a compression method (or encryption) the reader does
@@ -302,6 +304,7 @@ private:
     // Creates the output directory (and its parents); false with the reason
     // in skipDetail_ when it cannot be made.
     bool MakeOutputDirectory(const std::string& directory);
+    bool AvoidsLinks(int index, const std::string& path);
     bool ExtractFolderEntry(int index, const std::string& directory);
     bool PassesPasswordCheck(int index);
     bool MayWrite(int index, std::string& path);

@@ -201,8 +201,22 @@ bool TUnZipper::MakeOutputDirectory(const std::string& directory) {
     return false;
 }
 
+// A folder or file that is already in the destination as a link (a symbolic
+// link, a junction) could lead the output anywhere, also outside the
+// destination: a member whose way down passes one is skipped as unsafe,
+// wherever the link points.
+bool TUnZipper::AvoidsLinks(int index, const std::string& path) {
+    if (testOnly_) return true;
+    const std::string top = destDir_.empty() ? CurrentDirectory() : destDir_;
+    const std::string link = LinkOnTheWay(top, path.substr(destDir_.empty() ? 0 : destDir_.size() + 1));
+    if (link.empty()) return true;
+    return Skip(TSkipReason::srUnsafeName, index,
+                "\"" + link + "\" is a link already in the destination, which could lead outside it");
+}
+
 bool TUnZipper::ExtractFolderEntry(int index, const std::string& directory) {
     if (!recreateDirs_) return true;
+    if (!AvoidsLinks(index, directory)) return false;
     if (!MakeOutputDirectory(directory)) return Skip(TSkipReason::srFileOpenError, index, skipDetail_);
     bool skip = false;
     if (OnStartUnZip) OnStartUnZip(*this, index, directory, skip);
@@ -406,6 +420,7 @@ bool TUnZipper::ExtractMember(int index, bool& retry) {
     }
     if (!DataInItsOwnPlace(index)) return false;
     const std::string path = directory + member_.FileName();
+    if (!AvoidsLinks(index, path)) return false;
     if (member_.Encrypted() && !PassesPasswordCheck(index)) return false;
     std::string target = path;
     if (!MayWrite(index, target)) return false;

@@ -5,6 +5,14 @@
 // program installs are tested in tests/gui/reader_dialogs_test.cpp.)
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#endif
+
 #include "ArchiveTestSupport.h"
 #include "archive/UnZipper.h"
 #include "platform/services/FileSystem.h"
@@ -161,26 +169,43 @@ TEST_F(Extraction, OverwriteNeverKeepsTheFileAndCountsOneLess) {
 #ifndef _WIN32
 // The last bytes of a file wait in the output buffers until it is closed: a
 // full disk at that moment must fail the member, not pass it because the CRC
-// of what was decoded is right. The run goes on with the next member.
+// of what was decoded is right; no partial file stays and the run goes on
+// with the next member. The disk is made full by a limit on the size of the
+// files a child process may write (its signal ignored, so that the write
+// fails with EFBIG as on a full disk); the child reports the first check
+// that failed as its exit status.
 TEST_F(Extraction, AFullDiskAtTheLastBytesOfAFileSkipsTheMember) {
-    std::error_code absent;
-    if (!std::filesystem::exists("/dev/full", absent)) GTEST_SKIP() << "no /dev/full";
-    MakeArchive({Entry("full.txt", test::ToBytes("the last bytes")), Entry("next.txt", test::ToBytes("next"))});
+    MakeArchive({Entry("full.txt", test::ToBytes("the last bytes, more than the disk takes")),
+                 Entry("next.txt", test::ToBytes("next"))});
     Prepare(true);
     std::filesystem::create_directories(out);
-    std::filesystem::create_symlink("/dev/full", Out("full.txt"));
     zip.SetOverwriteMode(TUZOverwriteMode::Always);
     std::string detail;
     zip.OnSkippingFile = [&](TUnZipper& z, TSkipReason r, const std::string& name, int) {
         events.skipped.emplace_back(r, name);
         detail = z.SkipDetail();
     };
-    EXPECT_EQ(zip.UnZip(), 1);
-    ASSERT_EQ(events.skipped.size(), 1u);
-    EXPECT_EQ(events.skipped[0].first, TSkipReason::srFileOpenError);
-    EXPECT_NE(detail.find("full.txt"), std::string::npos) << detail;
-    ASSERT_EQ(events.ended.size(), 1u);
-    EXPECT_EQ(Content("next.txt"), "next");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{16, 16};
+        if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(9);
+        const bool checks[] = {zip.UnZip() == 1,
+                               events.skipped.size() == 1,
+                               !events.skipped.empty() && events.skipped[0].first == TSkipReason::srFileOpenError,
+                               detail.find("full.txt") != std::string::npos,
+                               events.ended.size() == 1,
+                               !test::Exists(Out("full.txt")),
+                               Content("next.txt") == "next"};
+        for (size_t i = 0; i < std::size(checks); ++i)
+            if (!checks[i]) _exit(static_cast<int>(i) + 1);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the check that failed in the child, counted from 1 (9: no limit)";
 }
 #endif
 

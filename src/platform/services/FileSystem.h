@@ -26,6 +26,13 @@ bool DirectoryIsThere(const std::string& path);  // an existing directory
 // True when the path itself (not what it leads to) is a symbolic link, a
 // junction or another reparse point; false when nothing is there.
 bool IsLinkAt(const std::string& path);
+// The first name on the way from the folder top down to top\relative
+// (relative: names separated by backslashes, top itself not looked at) that
+// is a symbolic link, a junction or another reparse point, as top\names;
+// empty when there is none. The walk stops at the first name that does not
+// exist, since what is made below it is no link, and costs one lookup per
+// level that exists.
+std::string LinkOnTheWay(const std::string& top, const std::string& relative);
 // Creates the directory and every missing parent; true when it exists afterwards.
 bool EnsureDirectory(const std::string& path);
 

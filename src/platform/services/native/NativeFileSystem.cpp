@@ -11,6 +11,7 @@
 #include "platform/services/FileSystem.h"
 #include "platform/services/native/AnsiText.h"
 #include "platform/services/native/DosDateTime.h"
+#include "platform/services/native/FolderEntries.h"
 #include "platform/services/native/PathMapping.h"
 
 namespace qz {
@@ -87,6 +88,43 @@ bool DirectoryIsThere(const std::string& path) {
 bool IsLinkAt(const std::string& path) {
     struct stat info {};
     return lstat(native::HostPathOf(path).c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
+// Each level is looked at through the handle of the one above it, without
+// following links, so that a deep path costs the same per level. A name
+// missing as written is looked for without regard to case, as HostPathOf does.
+std::string LinkOnTheWay(const std::string& top, const std::string& relative) {
+    std::string host = native::HostPathOf(top);
+    std::string windows = top.substr(0, top.find_last_not_of("\\/") + 1);
+    int folder = open(host.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    std::string link;
+    for (size_t at = 0; folder >= 0 && at < relative.size();) {
+        const size_t end = std::min(relative.find_first_of("\\/", at), relative.size());
+        const std::string name = relative.substr(at, end - at);
+        at = end + 1;
+        if (name.empty() || name == ".") continue;
+        if (name == "..") break;
+        windows += "\\" + name;
+        std::string entry = native::AnsiToUtf8(name);
+        struct stat info {};
+        if (fstatat(folder, entry.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) {
+            bool searched = false;
+            const auto other = native::FindEntryIgnoringCase(host, name, searched);
+            if (!other || fstatat(folder, other->c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) break;
+            entry = *other;
+        }
+        if (S_ISLNK(info.st_mode)) {
+            link = windows;
+            break;
+        }
+        if (!S_ISDIR(info.st_mode)) break;
+        const int next = openat(folder, entry.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        close(folder);
+        folder = next;
+        host += "/" + entry;
+    }
+    if (folder >= 0) close(folder);
+    return link;
 }
 
 // The folders path names are made from the top down, each name as written,

@@ -1,6 +1,8 @@
 // Files and directories of FileSystem.h over the Win32 ANSI calls.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "platform/services/FileSystem.h"
 
 namespace qz {
@@ -18,6 +20,23 @@ bool DirectoryIsThere(const std::string& path) {
 bool IsLinkAt(const std::string& path) {
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+std::string LinkOnTheWay(const std::string& top, const std::string& relative) {
+    std::string path = top.substr(0, top.find_last_not_of("\\/") + 1);
+    for (size_t at = 0; at < relative.size();) {
+        const size_t end = std::min(relative.find_first_of("\\/", at), relative.size());
+        const std::string name = relative.substr(at, end - at);
+        at = end + 1;
+        if (name.empty() || name == ".") continue;
+        if (name == "..") break;
+        path += "\\" + name;
+        const DWORD attributes = GetFileAttributesA(path.c_str());
+        if (attributes == INVALID_FILE_ATTRIBUTES) break;
+        if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return path;
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) break;
+    }
+    return {};
 }
 
 bool EnsureDirectory(const std::string& path) {
