@@ -127,7 +127,13 @@ ScenarioResult ScenarioRun::Run(const ScenarioSetup& setup) {
     SetVariable("QZ_SCREENSHOTS", shots);
 #endif
 
+#ifdef _WIN32
+    // cmd's cd changes the drive only with /d: the test program may run on
+    // another drive (Z:, the host's root, under Wine) than its temporary folder.
+    std::string command = "cd /d " + Quoted(currentDir_) + " && " + Quoted(programDir_ / ProgramName());
+#else
     std::string command = "cd " + Quoted(currentDir_) + " && " + Quoted(programDir_ / ProgramName());
+#endif
     for (const std::string& argument : setup.arguments) command += " " + argument;
     command += " 2>" + Quoted(base_ / "stderr.txt");
 #ifdef _WIN32

@@ -27,10 +27,6 @@ struct Scenario {
     // Every scenario here ends before an installation: the user leaves (2),
     // or the program cannot start (1).
     int exitCode = 2;
-    // The destination "base" relative to the current directory is not found
-    // under Wine by this harness yet; the end-to-end deployment scenarios
-    // cover these switches there.
-    bool nativeOnly = false;
 };
 
 std::map<std::string, std::string> EnglishFiles() {
@@ -153,20 +149,17 @@ std::vector<Scenario> Scenarios() {
          {.arguments = {"/SILENT", "/SUPPRESSMSGBOXES", "/DIR=base"}, .files = EnglishFiles(),
           .currentDirFiles = BaseProduct()},
          {{"window", "", "QZ for OpenMP Install: data reading...", "*", "*"}},
-         4,
-         true},
+         4},
         {"VerySilentShowsNothing",
          {.arguments = {"-verysilent", "-dir=base"}, .files = EnglishFiles(), .currentDirFiles = BaseProduct()},
          {},
-         4,
-         true},
+         4},
         {"SilentWithoutSuppressStillShowsTheError",
          {.arguments = {"/SILENT", "/DIR=base"}, .files = EnglishFiles(), .currentDirFiles = BaseProduct(),
           .answers = "OK\tData-copy error.\n"},
          {{"dialog", "Error", "Data-copy error.", "OK", "OK"},
           {"window", "", "QZ for OpenMP Install: data reading...", "*", "*"}},
-         4,
-         true},
+         4},
         {"VerySilentRefusedDestinationShowsNothing",
          {.arguments = {"/VERYSILENT", "/DIR=elsewhere"}, .files = EnglishFiles()}, {}, 3},
         {"LangSwitchSkipsTheLanguageWindow",
@@ -197,9 +190,6 @@ TEST_P(SetupScenario, ShowsWhatItShould) {
     const Scenario& scenario = GetParam();
     if (!ScenarioRun::CanUseLocale(scenario.setup.locale))
         GTEST_SKIP() << "runs where the system's locale is " << scenario.setup.locale;
-#ifdef _WIN32
-    if (scenario.nativeOnly) GTEST_SKIP() << "natively only: the relative destination is not found under Wine yet";
-#endif
     ScenarioRun run;
     const ScenarioResult result = run.Run(scenario.setup);
     const std::string shown = Describe(result.shown);
