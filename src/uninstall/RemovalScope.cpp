@@ -51,13 +51,6 @@ bool HasDotDot(const std::string& path) {
     return false;
 }
 
-// True when a folder between root and path, or path itself, is a link.
-bool LeadsThroughLink(const std::string& root, const std::string& path) {
-    for (std::string at = path; IsBelow(at, root); at = ParentOf(at))
-        if (IsLinkAt(at)) return true;
-    return false;
-}
-
 }  // namespace
 
 std::string ParentOf(const std::string& path) {
@@ -96,7 +89,7 @@ std::string RefusalOf(const TRemovalScope& scope, const std::string& line) {
         if (IsMisleadingName(name)) return "not an absolute path";
     const std::string tree = TreeOf(scope, line);
     if (tree.empty()) return "lies outside the installation's folders";
-    if (LeadsThroughLink(tree, line)) return "leads through a link";
+    if (!LinkOnTheWay(tree, line.substr(tree.size() + 1)).empty()) return "leads through a link";
     if (DirectoryIsThere(line)) return "names a directory";
     return {};
 }
