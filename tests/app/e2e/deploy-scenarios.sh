@@ -265,3 +265,92 @@ scenario_deploy_file_held_open() {
   expect_no_windows
   expect_file_in_use_logged "$held"
 }
+
+# Under Wine, the display itself is watched while qzsetup runs: the top-level
+# windows that are mapped and viewable (Wine keeps hidden windows of its own,
+# which are never mapped). A scenario without a display runs again inside a
+# virtual display of its own, so that the program and the watch share it.
+
+# viewable_windows: one line per viewable top-level window: its id and title.
+viewable_windows() {
+  local id
+  xwininfo -root -children 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) .*/\1/p' | while read -r id; do
+    xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+    xwininfo -id "$id" 2>/dev/null | sed -n 's/^xwininfo: Window id: //p'
+  done
+}
+
+# watched_setup [SHOT]: runs qzsetup with the switches given before on the
+# display, looking at its windows every tenth of a second until it ends; each
+# window seen is in $WORK/windows.txt (once), the number of looks in LOOKS.
+# With SHOT, the screen is photographed into that PNG file when the first
+# window is seen. Sets STATUS and TRANSCRIPT as run_setup does.
+watched_setup() {
+  local shot=${1:-} pid seen
+  TRANSCRIPT="$WORK/transcript.tsv"
+  STATUS=0 LOOKS=0
+  step "switches: ${SETUP_ARGS[*]} (the display watched)"
+  # The program's Wine session starts on this display.
+  WINEPREFIX="$ROOT" timeout 60 wineserver -w || WINEPREFIX="$ROOT" wineserver -k || true
+  scripted_command C "$SETUP_DIR/$SETUP_NAME" "${SETUP_ARGS[@]}"
+  : > "$WORK/windows.txt"
+  "${RUN[@]}" > "$WORK/output.txt" 2>&1 &
+  pid=$!
+  while kill -0 "$pid" 2>/dev/null; do
+    seen=$(viewable_windows)
+    LOOKS=$((LOOKS + 1))
+    if [ -n "$seen" ]; then
+      if [ -n "$shot" ] && [ ! -f "$shot" ]; then import -window root "$shot" 2>/dev/null || true; fi
+      printf '%s\n' "$seen" >> "$WORK/windows.txt"
+    fi
+    sleep 0.1
+  done
+  wait "$pid" || STATUS=$?
+  sort -u -o "$WORK/windows.txt" "$WORK/windows.txt"
+  [ $STATUS != 124 ] || { WINEPREFIX="$ROOT" wineserver -k 2>/dev/null || true; fail "qzsetup did not end in time"; }
+  step "qzsetup ended with status $STATUS; $LOOKS looks at the display saw $(wc -l < "$WORK/windows.txt") window(s)"
+}
+
+# on_a_display SCENARIO: goes on when there is a display; else runs the
+# scenario again inside a virtual display and ends with what that gave (the
+# run inside has left the machine as run-scenario.sh leaves it).
+on_a_display() {
+  [ -z "${DISPLAY:-}" ] || return 0
+  xvfb-run -a -s '-screen 0 1024x768x24' bash "$TOP/tests/app/e2e/run-scenario.sh" "$1" ||
+    fail "the scenario failed inside its virtual display"
+  exit 0
+}
+
+# /VERYSILENT /SUPPRESSMSGBOXES: no window at any moment of the run.
+scenario_deploy_wine_very_silent_no_window() {
+  [ "$BACKEND" = wine ] || fail "this scenario needs the Windows build under Wine"
+  on_a_display deploy_wine_very_silent_no_window
+  new_machine
+  switches "${UNATTENDED[@]}"
+  watched_setup
+  expect_status 0
+  [ "$LOOKS" -gt 0 ] || fail "the display was not looked at while qzsetup ran"
+  [ ! -s "$WORK/windows.txt" ] || fail "windows appeared: $(cat "$WORK/windows.txt")"
+  expect_no_windows
+  expect_installed
+}
+
+# /SILENT: the progress window is the only window that appears; a picture of
+# the screen while it shows is kept beside the scenario's files.
+scenario_deploy_wine_silent_progress_window() {
+  [ "$BACKEND" = wine ] || fail "this scenario needs the Windows build under Wine"
+  on_a_display deploy_wine_silent_progress_window
+  new_machine
+  switches /SILENT /SUPPRESSMSGBOXES /NORUN "/LOG=$SETUP_LOG"
+  watched_setup "$WORK/silent-progress.png"
+  expect_status 0
+  # The progress window has no caption (Wine gives its X window no name): it
+  # is the one window seen, the transcript's only window and the picture's.
+  [ -s "$WORK/windows.txt" ] || fail "no window was seen in $LOOKS looks: the progress window should show"
+  [ "$(wc -l < "$WORK/windows.txt")" = 1 ] || fail "more than one window appeared: $(cat "$WORK/windows.txt")"
+  [ -s "$WORK/silent-progress.png" ] || fail "no picture of the progress window"
+  step "the screen with the progress window: $WORK/silent-progress.png"
+  [ "$(wc -l < "$TRANSCRIPT")" = 1 ] && awk -F '\t' '$1 == "window" && index($3, "QZ for OpenMP Install") == 1 { ok = 1 }
+    END { exit !ok }' "$TRANSCRIPT" || { show_transcript; fail "the transcript lists more than the progress window"; }
+  expect_installed
+}
