@@ -322,3 +322,35 @@ scenario_uninstall_wine_apps_features() {
   expect_machine_as_snapshot
   ! wine_run uninstaller --list 2>/dev/null | grep -q 'QZ for OpenMP' || fail "the entry is still listed after the uninstall"
 }
+
+# Under Wine: the uninstall shortcut of the program group started through the
+# shell, as a double click starts it (Wine's start resolves the .lnk): the
+# uninstaller runs in the system directory with the log, asks the log's own
+# question and, answered Yes, leaves the machine as it was.
+scenario_uninstall_shortcut_through_shell() {
+  [ "$BACKEND" = wine ] || fail "this scenario needs the Windows build under Wine"
+  local lnk
+  new_machine --autorun --config-line '[Setup]' --config-line Run=0
+  delete_registry_key 'HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\QZ for OpenMP'
+  snapshot_machine
+  install_sample C
+  lnk="$(programs_group)/QZ for OpenMP Uninstall.lnk"
+  expect_shortcut "$lnk"
+  # The uninstaller's window needs a Wine session that starts with a display.
+  WINEPREFIX="$ROOT" timeout 60 wineserver -w || WINEPREFIX="$ROOT" wineserver -k || true
+  answer "Yes	$MSG_UNINSTALL_QUESTION_EN" "OK	$MSG_UNINSTALLED_EN"
+  TRANSCRIPT="$WORK/cleanrun-transcript.tsv"
+  STATUS=0
+  # Wine's start gets no process of a shortcut to wait for (start /wait ends
+  # at once): the session's end is the end of the program the shortcut
+  # started, whose exit code the shell does not pass on.
+  scripted_command C start /unix "$lnk"
+  "${RUN[@]}" > "$WORK/cleanrun-output.txt" 2>&1 || STATUS=$?
+  [ $STATUS = 0 ] || fail "wine start could not start the shortcut (status $STATUS): $(cat "$WORK/cleanrun-output.txt")"
+  WINEPREFIX="$ROOT" timeout 120 wineserver -w ||
+    { WINEPREFIX="$ROOT" wineserver -k; fail "the shortcut's program did not end in time; transcript: $(cat "$TRANSCRIPT")"; }
+  step "the program started through the shortcut has ended"
+  expect_dialog "Uninstall QZ for OpenMP" "$MSG_UNINSTALL_QUESTION_EN"
+  expect_dialog "Uninstall QZ for OpenMP" "$MSG_UNINSTALLED_EN"
+  expect_machine_as_snapshot
+}
