@@ -57,6 +57,16 @@ std::string DeepArchive(const test::ScratchFolder& folder, int depth) {
     return archive;
 }
 
+// Sets zip to extract every member of archive below destination, folders
+// recreated and files replaced.
+void PrepareExtraction(TUnZipper& zip, const std::string& archive, const std::string& destination) {
+    zip.SetZipName(archive);
+    zip.SetDestDir(destination);
+    zip.SetDoAll(true);
+    zip.SetRecreateDirs(true);
+    zip.SetOverwriteMode(TUZOverwriteMode::Always);
+}
+
 void BM_ExtractDeepMember(benchmark::State& state) {
     const int depth = static_cast<int>(state.range(0));
     test::ScratchFolder folder(test::ScratchFolder::OnHost);
@@ -66,11 +76,7 @@ void BM_ExtractDeepMember(benchmark::State& state) {
         state.PauseTiming();
         const std::string top = std::to_string(round++);
         TUnZipper zip;
-        zip.SetZipName(archive);
-        zip.SetDestDir(folder.HostPath(top));
-        zip.SetDoAll(true);
-        zip.SetRecreateDirs(true);
-        zip.SetOverwriteMode(TUZOverwriteMode::Always);
+        PrepareExtraction(zip, archive, folder.HostPath(top));
         state.ResumeTiming();
         if (zip.UnZip() != 1) state.SkipWithError("the member was not extracted");
         state.PauseTiming();
@@ -90,11 +96,7 @@ void BM_ExtractDeepMemberAgain(benchmark::State& state) {
     const std::string archive = DeepArchive(folder, depth);
     for (auto _ : state) {
         TUnZipper zip;
-        zip.SetZipName(archive);
-        zip.SetDestDir(folder.HostPath("out"));
-        zip.SetDoAll(true);
-        zip.SetRecreateDirs(true);
-        zip.SetOverwriteMode(TUZOverwriteMode::Always);
+        PrepareExtraction(zip, archive, folder.HostPath("out"));
         if (zip.UnZip() != 1) state.SkipWithError("the member was not extracted");
     }
     state.counters["levels"] = depth;
