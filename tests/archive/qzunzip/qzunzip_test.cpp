@@ -144,6 +144,26 @@ TEST(Qzunzip, MembersThatCannotBeWrittenOrReadAreSkippedAndTheRunGoesOn) {
     EXPECT_FALSE(test::Exists(dir / "out/big.bin"));
 }
 
+// A link already in the destination is not written through: the member
+// behind it is named as unsafe, status 1, and the rest is extracted.
+TEST(Qzunzip, AMemberBehindALinkInTheDestinationIsSkippedAsUnsafe) {
+    test::TempDir dir;
+    test::ZipWriter w;
+    w.Add(test::Entry("d/f.txt", test::ToBytes("ours")));
+    w.Add(test::Entry("z.txt", test::ToBytes("last")));
+    test::WriteFile(dir / "linked.zip", w.Build());
+    std::filesystem::create_directories(dir.Path() / "out");
+    std::filesystem::create_directories(dir.Path() / "outside");
+    std::filesystem::create_symlink(dir.Path() / "outside", dir.Path() / "out" / "d");
+    const RunResult run = Qzunzip("-o -d out linked.zip", dir);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find("skipped: d\\f.txt (unsafe name: \"out\\d\" is a link already in the destination"),
+              std::string::npos)
+        << run.output;
+    EXPECT_FALSE(test::Exists(dir / "outside/f.txt"));
+    EXPECT_EQ(test::ReadFile(dir / "out/z.txt"), test::ToBytes("last"));
+}
+
 // An AES-encrypted member (method 99) whose stored CRC is 0 is no empty file.
 TEST(Qzunzip, AnUnknownMethodIsSkippedWithItsReasonWhateverItsCrc) {
     test::TempDir dir;
