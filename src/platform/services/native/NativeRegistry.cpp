@@ -61,6 +61,12 @@ std::optional<std::string> ReadRegistryString(RegistryRoot root, const std::stri
     return file.ReadString(FullKey(root, key), name);
 }
 
+std::optional<uint32_t> ReadRegistryDword(RegistryRoot root, const std::string& key, const std::string& name) {
+    native::RegistryFile file;
+    if (!file.Load(RegistryFilePath())) return std::nullopt;
+    return file.ReadDword(FullKey(root, key), name);
+}
+
 void WriteRegistryString(RegistryRoot root, const std::string& key, const std::string& name,
                          const std::string& value) {
     const std::string fullKey = FullKey(root, key);
