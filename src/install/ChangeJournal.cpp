@@ -220,7 +220,7 @@ bool TChangeJournal::MakeRoomFor(const std::string& path) {
 std::string TChangeJournal::SetAside(const std::string& path) {
     std::string aside;
     do {
-        aside = path + ".qz~" + std::to_string(++asideCount_);
+        aside = path + kAsideMark + std::to_string(++asideCount_);
     } while (FileIsThere(aside) || DirectoryIsThere(aside));
     char attributes[16];
     std::snprintf(attributes, sizeof attributes, "%x", GetFileAttributesOf(path));
