@@ -23,8 +23,9 @@ machine_state() {
     cd "$ROOT"
     find . -mindepth 1 ! -type d -printf "$format" | LC_ALL=C sort
     find . -mindepth 1 -type d -printf '%y %m %P\n' | LC_ALL=C sort
-    find . -type f -print0 | LC_ALL=C sort -z | while IFS= read -r -d '' file; do
-      if [ "${2:-}" = --no-dates ] && [[ $file == *.lnk ]]; then
+    find . -type f ! -name '*.lnk' -print0 | LC_ALL=C sort -z | xargs -0 -r md5sum
+    find . -type f -name '*.lnk' -print0 | LC_ALL=C sort -z | while IFS= read -r -d '' file; do
+      if [ "${2:-}" = --no-dates ]; then
         printf '%s  %s\n' "$({ head -c 28 "$file"; head -c 24 /dev/zero; tail -c +53 "$file"; } | md5sum | cut -d' ' -f1)" "$file"
       else
         md5sum "$file"
@@ -188,4 +189,32 @@ scenario_crash_points() {
   kill_at_random "$WORK/pristine" "first install" 10
   kill_at_random "$WORK/installed" "second install" 10
   step "$POINTS crash points and 20 kills from outside recovered"
+}
+
+# A full disk: the run may write files of a few kilobytes only (a file-size
+# limit stands for a disk that fills up, as a small file system is not
+# allowed in every build machine). Whether the journal or a staged member
+# hits it first, the run ends through the data-copy error with exit code 4
+# and the machine as it was, earlier installation and dates included.
+scenario_full_disk_rolls_back() {
+  [ "$BACKEND" = native ] || fail "natively only: the file-size limit is the host's"
+  new_machine
+  recovering_start
+  expect_status 2
+  local limit
+  for limit in 4 24; do
+    machine_state "$WORK/before.txt"
+    switches "${CRASH_SWITCHES[@]}"
+    scripted_command C "$SETUP_DIR/$SETUP_NAME" "${SETUP_ARGS[@]}"
+    STATUS=0
+    (trap '' XFSZ; ulimit -f $limit; exec "${RUN[@]}") > "$WORK/output.txt" 2>&1 || STATUS=$?
+    [ "$STATUS" = 4 ] || { cat "$WORK/output.txt" >&2; fail "limit ${limit} KB: exit code $STATUS, not 4"; }
+    grep -q '^Installation aborted: ' "$WORK/output.txt" || { cat "$WORK/output.txt" >&2; fail "the abort's reason is not on standard error"; }
+    machine_state "$WORK/now.txt"
+    cmp -s "$WORK/before.txt" "$WORK/now.txt" || { diff "$WORK/before.txt" "$WORK/now.txt" | head >&2; fail "limit ${limit} KB: the machine changed"; }
+    step "limit ${limit} KB: $(grep -m1 '^Installation aborted' "$WORK/output.txt" | cut -c1-160)"
+    # Next round: over a complete installation, whose files must all stay.
+    crash_run
+    expect_status 0
+  done
 }
