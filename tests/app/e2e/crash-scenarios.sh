@@ -218,3 +218,51 @@ scenario_full_disk_rolls_back() {
     expect_status 0
   done
 }
+
+# descendant_running PID NAME: the process below PID (itself included) named
+# NAME, for the program that runs below the commands that start it (Wine's
+# among them).
+descendant_running() {
+  local pid=$1 name=$2 child found
+  if [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = "$name" ]; then
+    echo "$pid"
+    return 0
+  fi
+  for child in $(cat /proc/"$pid"/task/*/children 2>/dev/null); do
+    found=$(descendant_running "$child" "$name") && { echo "$found"; return 0; }
+  done
+  return 1
+}
+
+# Under Wine: the installation's process is killed from outside in the middle
+# of placing files; the next run rolls that back (its note in the setup log,
+# nothing taken for a file in use) and then installs normally, exit code 0.
+scenario_killed_run_recovers() {
+  new_machine
+  local journal pid victim
+  journal="$(host "$INSTALL_DIR\\UNINST")/qzsetup.jnl"
+  switches /VERYSILENT /SUPPRESSMSGBOXES /NORUN
+  scripted_command C "$SETUP_DIR/$SETUP_NAME" "${SETUP_ARGS[@]}"
+  "${RUN[@]}" > "$WORK/output.txt" 2>&1 &
+  pid=$!
+  for _ in $(seq 600); do
+    [ ! -f "$journal" ] || [ "$(grep -c . "$journal")" -lt 40 ] || break
+    sleep 0.05
+  done
+  [ -f "$journal" ] || fail "the run kept no change journal"
+  victim=$(descendant_running "$pid" "$SETUP_NAME") || fail "the running qzsetup.exe was not found"
+  kill -KILL "$victim"
+  wait "$pid" 2>/dev/null || true
+  # Wine's server ends the killed program's Windows process too.
+  [ "$BACKEND" != wine ] || WINEPREFIX="$ROOT" wineserver -w 2>/dev/null || true
+  [ -f "$journal" ] || fail "the killed run left no journal (it ended before the kill)"
+  step "killed after $(grep -c . "$journal") journal records"
+  switches "${UNATTENDED[@]}" /NORUN
+  run_setup
+  expect_status 0
+  expect_setup_log "An interrupted installation was rolled back: The previous installation into $INSTALL_DIR was interrupted; the files it changed have been restored."
+  ! grep -q "File in use" <<< "$(setup_log_text)" || fail "something of the killed run was taken for a file in use"
+  expect_installed
+  expect_no_file "$INSTALL_DIR\\UNINST\\qzsetup.jnl"
+  expect_no_file "$INSTALL_DIR\\TEMP"
+}
