@@ -243,7 +243,8 @@ void TInstallationRun::Abort(const std::string& reason) {
         FormatText(definition_.FmtDataCopyError, {definition_.ArchiveName + VolumeSuffix(currentVolume_)});
     journal_->Note("Run aborted: " + OneLine(reason));
     journal_->Note("Data-copy error: " + OneLine(message));
-    std::fputs(("Installation aborted: " + OneLine(reason) + "\n").c_str(), stderr);
+    // Standard error gets the reason too, escaped as the setup log has it.
+    std::fputs(("Installation aborted: " + EscapeUnsafe(OneLine(reason)) + "\n").c_str(), stderr);
     client_.ShowDataCopyError(message);
     const TJournalReplay replay = changes_.Rollback();
     NoteLeft(replay);
@@ -258,7 +259,7 @@ void TInstallationRun::Abort(const std::string& reason) {
 void TInstallationRun::NoteLeft(const TJournalReplay& replay) {
     for (const std::string& left : replay.left) {
         journal_->Note("Left as it is: " + left);
-        std::fputs(("Left as it is: " + left + "\n").c_str(), stderr);
+        std::fputs(("Left as it is: " + EscapeUnsafe(left) + "\n").c_str(), stderr);
     }
 }
 

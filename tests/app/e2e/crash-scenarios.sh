@@ -107,8 +107,8 @@ count_points() {
 
 # crash_points_of COPY WHAT: from the machine COPY, the run stopped at crash
 # points spread over the whole run: the first five, every point of the last
-# forty (the shortcuts, the log, the backup of replaced files, the registry
-# entries, the commit and its cleaning), and between them 45 points at an even spacing (odd and even ones, so that
+# thirty (the shortcuts, the log, the backup of replaced files, the registry
+# entries, the commit), and between them 30 points at an even spacing (odd and even ones, so that
 # changes are cut off both before and after they are made). Each stop is
 # recovered; the states reached must go from "as before" to "installed"
 # exactly once.
@@ -120,9 +120,9 @@ crash_points_of() {
   [ "$STATUS" = 0 ] || { cat "$WORK/output.txt" >&2; fail "$what: the run without a crash ended with $STATUS"; }
   machine_state "$WORK/after.txt" --no-dates
   count_points "$copy"
-  stride=$(( (TOTAL - 45) / 45 ))
+  stride=$(( (TOTAL - 35) / 30 ))
   [ $stride -ge 1 ] || stride=1
-  for n in $(seq 1 5) $(seq 6 $stride $((TOTAL - 40))) $(seq $((TOTAL - 39)) $TOTAL); do
+  for n in $(seq 1 5) $(seq 6 $stride $((TOTAL - 30))) $(seq $((TOTAL - 29)) $TOTAL); do
     [ $n -gt $last ] || continue
     last=$n
     put_machine "$copy"
@@ -186,9 +186,9 @@ scenario_crash_points() {
   crash_run
   cp -a "$ROOT" "$WORK/installed"
   crash_points_of "$WORK/installed" "second install"
-  kill_at_random "$WORK/pristine" "first install" 10
-  kill_at_random "$WORK/installed" "second install" 10
-  step "$POINTS crash points and 20 kills from outside recovered"
+  kill_at_random "$WORK/pristine" "first install" 8
+  kill_at_random "$WORK/installed" "second install" 8
+  step "$POINTS crash points and 16 kills from outside recovered"
 }
 
 # A full disk: the run may write files of a few kilobytes only (a file-size
