@@ -11,12 +11,12 @@ CRASH_EXIT=86
 TRANSCRIPT="$WORK/transcript.tsv"
 MSG_RECOVERED_EN='The previous installation into C:\Program Files\QZ4 was interrupted; the files it changed have been restored.'
 
-# machine_state FILE [--no-dates]: every entry below the machine root with its
+# root_state FILE [--no-dates]: every entry below the machine root with its
 # type, permissions, size, contents' checksum and (unless --no-dates) its
 # last-write time; directories by name and permissions only (their times
 # follow the entries made and removed in them). Without dates a shortcut's
 # checksum leaves out the three times of its target that its header holds.
-machine_state() {
+root_state() {
   local format='%y %m %s %TY-%Tm-%Td+%TT %P\n' file
   [ "${2:-}" != --no-dates ] || format='%y %m %s %P\n'
   (
@@ -74,14 +74,14 @@ recovering_start() {
 expect_state_after_recovery() {
   local before=$1 after=$2 what=$3
   recovering_start
-  machine_state "$WORK/now.txt"
+  root_state "$WORK/now.txt"
   if cmp -s "$before" "$WORK/now.txt"; then
     LANDED=before
     [ "$STATUS" = 6 ] || { show_transcript; cat "$WORK/output.txt" >&2; fail "$what: recovered with exit code $STATUS, not 6"; }
     expect_dialog Information "$MSG_RECOVERED_EN"
     return
   fi
-  machine_state "$WORK/now-undated.txt" --no-dates
+  root_state "$WORK/now-undated.txt" --no-dates
   if cmp -s "$after" "$WORK/now-undated.txt"; then
     LANDED=after
     [ "$STATUS" = 2 ] || fail "$what: a completed installation gave exit code $STATUS at the next start, not 2"
@@ -115,10 +115,10 @@ count_points() {
 crash_points_of() {
   local copy=$1 what=$2 n committed=0 tested=0 last=0 stride
   put_machine "$copy"
-  machine_state "$WORK/before.txt"
+  root_state "$WORK/before.txt"
   crash_run
   [ "$STATUS" = 0 ] || { cat "$WORK/output.txt" >&2; fail "$what: the run without a crash ended with $STATUS"; }
-  machine_state "$WORK/after.txt" --no-dates
+  root_state "$WORK/after.txt" --no-dates
   count_points "$copy"
   stride=$(( (TOTAL - 35) / 30 ))
   [ $stride -ge 1 ] || stride=1
@@ -144,11 +144,11 @@ crash_points_of() {
 kill_at_random() {
   local copy=$1 what=$2 count=$3 i start took delay pid
   put_machine "$copy"
-  machine_state "$WORK/before.txt"
+  root_state "$WORK/before.txt"
   start=$(date +%s%N)
   crash_run
   took=$(( ($(date +%s%N) - start) / 1000 ))  # microseconds
-  machine_state "$WORK/after.txt" --no-dates
+  root_state "$WORK/after.txt" --no-dates
   for ((i = 0; i < count; i++)); do
     put_machine "$copy"
     delay=$(( (RANDOM * 32768 + RANDOM) % (took + 1) ))
@@ -203,14 +203,14 @@ scenario_full_disk_rolls_back() {
   expect_status 2
   local limit
   for limit in 4 24; do
-    machine_state "$WORK/before.txt"
+    root_state "$WORK/before.txt"
     switches "${CRASH_SWITCHES[@]}"
     scripted_command C "$SETUP_DIR/$SETUP_NAME" "${SETUP_ARGS[@]}"
     STATUS=0
     (trap '' XFSZ; ulimit -f $limit; exec "${RUN[@]}") > "$WORK/output.txt" 2>&1 || STATUS=$?
     [ "$STATUS" = 4 ] || { cat "$WORK/output.txt" >&2; fail "limit ${limit} KB: exit code $STATUS, not 4"; }
     grep -q '^Installation aborted: ' "$WORK/output.txt" || { cat "$WORK/output.txt" >&2; fail "the abort's reason is not on standard error"; }
-    machine_state "$WORK/now.txt"
+    root_state "$WORK/now.txt"
     cmp -s "$WORK/before.txt" "$WORK/now.txt" || { diff "$WORK/before.txt" "$WORK/now.txt" | head >&2; fail "limit ${limit} KB: the machine changed"; }
     step "limit ${limit} KB: $(grep -m1 '^Installation aborted' "$WORK/output.txt" | cut -c1-160)"
     # Next round: over a complete installation, whose files must all stay.
