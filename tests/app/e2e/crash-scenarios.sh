@@ -266,3 +266,22 @@ scenario_killed_run_recovers() {
   expect_no_file "$INSTALL_DIR\\UNINST\\qzsetup.jnl"
   expect_no_file "$INSTALL_DIR\\TEMP"
 }
+
+# An abort after a read-only file of the base product was replaced puts it
+# back as it was: contents, date and read-only attribute (write permissions).
+scenario_abort_restores_read_only() {
+  new_machine --autorun
+  damage_member SAMPLES/OMP/OMPFor/OMPFor03/main.cpp  # after LIB/QZ4_.txt in the archive
+  local file
+  file="$(host "$INSTALL_DIR")/LIB/QZ4_.txt"
+  chmod a-w "$file"
+  snapshot_destination
+  answer "OK	Data-copy error."
+  run_setup
+  expect_status 4
+  expect_aborted
+  [ "$(stat -c '%a %Y %s' "$file")" = "$(stat -c '%a %Y %s' "$WORK/before/LIB/QZ4_.txt")" ] ||
+    fail "LIB/QZ4_.txt came back as $(stat -c '%a %Y %s' "$file"), not as before"
+  cmp -s "$file" "$WORK/before/LIB/QZ4_.txt" || fail "LIB/QZ4_.txt was not restored"
+  chmod u+w "$file"
+}
