@@ -3,6 +3,7 @@
 // CRC check, attributes and date.
 #include <algorithm>
 
+#include "archive/ReservedNames.h"
 #include "archive/UnZipper.h"
 #include "archive/WildMatch.h"
 #include "platform/services/AsciiText.h"
@@ -17,19 +18,6 @@ namespace {
 bool IsParentReference(const std::string& component) {
     if (component.find("..") == std::string::npos) return false;
     return component.find_first_not_of(". ") == std::string::npos;
-}
-
-// A name component Windows does not create as given: a device name (CON,
-// PRN, AUX, NUL, COM1 to COM9, LPT1 to LPT9), also with an extension, or a
-// name ending in a dot or a space. "." and ".." are judged elsewhere.
-bool IsReservedOnWindows(const std::string& component) {
-    if (component.empty() || component.find_first_not_of('.') == std::string::npos) return false;
-    if (component.back() == '.' || component.back() == ' ') return true;
-    std::string base = UpperAscii(component.substr(0, component.find('.')));
-    while (!base.empty() && base.back() == ' ') base.pop_back();
-    if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
-    return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
-           base[3] >= '1' && base[3] <= '9';
 }
 
 // Whether a directory's components (separated by '\\') hold a reserved name.

@@ -31,7 +31,12 @@ public:
     bool ConfirmOldComponents(const std::string& text) override {
         return MessageDlg(text, TMsgDlgType::mtWarning, mbYes | mbNo) == mrYes;
     }
+    void ShowRecovery(const std::string& text, bool complete) override {
+        recovered = true;
+        MessageDlg(text, complete ? TMsgDlgType::mtInformation : TMsgDlgType::mtWarning, mbOK);
+    }
     bool refused = false;
+    bool recovered = false;
 };
 
 std::vector<bool> EnvironmentChecks(const TInstF4& environments) {
@@ -65,29 +70,34 @@ TSetupExitCode InstallFrom(SetupDefinition& definition, const std::string& desti
                            TInstF4& environments, TInstF3& progress, TSetupJournal& journal) {
     DestinationDialogs dialogs;
     if (!AcceptDestination(definition, destination, dialogs, journal))
-        return dialogs.refused ? ecDestinationRefused : ecCancelled;
+        return AfterRecovery(dialogs.recovered, dialogs.refused ? ecDestinationRefused : ecCancelled);
 
     if (definition.EnvCount > 0 && definition.SelectDialog && environments.ShowModal() == mrCancel) {
         journal.Note("The choice of environments was cancelled");
-        return ecCancelled;
+        return AfterRecovery(dialogs.recovered, ecCancelled);
     }
     progress.SetExcludedDirs(BuildExcludedDirs(definition, EnvironmentChecks(environments)));
 
     PlaceProgressWindow(definition, mainFrame, progress);
     progress.SetJournal(journal);
     progress.ShowModal();
-    return ExitCodeOf(progress.Outcome());
+    return AfterRecovery(dialogs.recovered, ExitCodeOf(progress.Outcome()));
 }
 
 TSetupExitCode InstallWithoutWindows(SetupDefinition& definition, const std::string& destination,
                                      const TInstF4& environments, TSetupJournal& journal) {
     DestinationDialogs dialogs;
     if (!AcceptDestination(definition, destination, dialogs, journal))
-        return dialogs.refused ? ecDestinationRefused : ecCancelled;
+        return AfterRecovery(dialogs.recovered, dialogs.refused ? ecDestinationRefused : ecCancelled);
     TSilentClient client;
     TInstallationRun run(definition, BuildExcludedDirs(definition, EnvironmentChecks(environments)), client);
     run.SetJournal(journal);
-    return ExitCodeOf(run.Execute());
+    return AfterRecovery(dialogs.recovered, ExitCodeOf(run.Execute()));
+}
+
+bool RecoverAtStart(const SetupDefinition& definition, const std::string& destination, TSetupJournal& journal) {
+    DestinationDialogs dialogs;
+    return RecoverDestination(definition, destination, dialogs, journal);
 }
 
 }  // namespace qz

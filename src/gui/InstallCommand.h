@@ -33,6 +33,11 @@ TSetupExitCode InstallFrom(SetupDefinition& definition, const std::string& desti
 TSetupExitCode InstallFrom(SetupDefinition& definition, const std::string& destination, const TRect& mainFrame,
                            TInstF4& environments, TInstF3& progress);
 
+// The recovery of an interrupted run into the destination the program starts
+// with, before the main window shows: its message as a dialog. True when
+// there was one.
+bool RecoverAtStart(const SetupDefinition& definition, const std::string& destination, TSetupJournal& journal);
+
 // Install with no window at all: the destination's checks (their dialogs
 // suppressed by the platform), the environments as configured, and the run
 // through a client that shows nothing; a file in use gets the bounded retries.

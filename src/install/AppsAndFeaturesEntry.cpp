@@ -1,5 +1,6 @@
 #include "install/AppsAndFeaturesEntry.h"
 
+#include "install/ChangeJournal.h"
 #include "install/UninstallLog.h"
 #include "platform/services/CodePage.h"
 #include "platform/services/Exceptions.h"
@@ -51,7 +52,7 @@ std::string UninstallCommand(const SetupDefinition& definition) {
     return "\"" + definition.SystemDir + "\\cleanrun.exe\" \"" + UninstallLogPath(definition) + "\"";
 }
 
-void RegisterUninstallEntry(const SetupDefinition& definition, const std::vector<std::string>& placedFiles,
+void RegisterUninstallEntry(TChangeJournal& changes, const SetupDefinition& definition, const std::vector<std::string>& placedFiles,
                             const std::vector<TAssociationKey>& associations) {
     TRegistrationRecord record;
     record.UninstallKey = std::string(kUninstallKeys) + "\\" + definition.ProductName;
@@ -59,16 +60,19 @@ void RegisterUninstallEntry(const SetupDefinition& definition, const std::vector
     const std::string& key = record.UninstallKey;
     constexpr RegistryRoot hklm = RegistryRoot::LocalMachine;
     try {
-        WriteRegistrationRecord(definition.InstallDir, record);
-        WriteRegistryString(hklm, key, "DisplayName", definition.ProductName);
-        WriteRegistryString(hklm, key, "DisplayVersion", DisplayVersion(definition));
-        WriteRegistryString(hklm, key, "Publisher", kPublisher);
-        WriteRegistryString(hklm, key, "InstallLocation", definition.InstallDir);
-        WriteRegistryString(hklm, key, "UninstallString", UninstallCommand(definition));
-        WriteRegistryString(hklm, key, "QuietUninstallString", UninstallCommand(definition) + " /S");
-        WriteRegistryDword(hklm, key, "EstimatedSize", KilobytesOf(placedFiles));
-        WriteRegistryDword(hklm, key, "NoModify", 1);
-        WriteRegistryDword(hklm, key, "NoRepair", 1);
+        if (changes.MakeRoomFor(RegistrationRecordPath(definition.InstallDir)))
+            WriteRegistrationRecord(definition.InstallDir, record);
+        changes.WriteString(hklm, key, "DisplayName", definition.ProductName);
+        changes.WriteString(hklm, key, "DisplayVersion", DisplayVersion(definition));
+        changes.WriteString(hklm, key, "Publisher", kPublisher);
+        changes.WriteString(hklm, key, "InstallLocation", definition.InstallDir);
+        changes.WriteString(hklm, key, "UninstallString", UninstallCommand(definition));
+        changes.WriteString(hklm, key, "QuietUninstallString", UninstallCommand(definition) + " /S");
+        changes.WriteDword(hklm, key, "EstimatedSize", KilobytesOf(placedFiles));
+        changes.WriteDword(hklm, key, "NoModify", 1);
+        changes.WriteDword(hklm, key, "NoRepair", 1);
+    } catch (const EChangeJournal&) {
+        throw;
     } catch (const Exception&) {
         // Without the entry the product is installed all the same; its shortcuts uninstall it.
     }

@@ -11,6 +11,7 @@
 
 namespace qz {
 
+class TChangeJournal;
 struct SetupDefinition;
 
 // The state of every key the definition's associations write, read before
@@ -24,8 +25,9 @@ std::string UninstallCommand(const SetupDefinition& definition);
 // Writes the key (DisplayName, DisplayVersion, Publisher, InstallLocation,
 // UninstallString, QuietUninstallString, EstimatedSize in KB of the files
 // placed, NoModify, NoRepair) and the record with the associations given.
-// Errors are ignored: the product is installed without its entry then.
-void RegisterUninstallEntry(const SetupDefinition& definition, const std::vector<std::string>& placedFiles,
+// Each change is recorded in the change journal first. Errors other than the
+// journal's are ignored: the product is installed without its entry then.
+void RegisterUninstallEntry(TChangeJournal& changes, const SetupDefinition& definition, const std::vector<std::string>& placedFiles,
                             const std::vector<TAssociationKey>& associations);
 
 }  // namespace qz

@@ -1,5 +1,6 @@
 #include "install/DestinationChecks.h"
 
+#include "install/ChangeJournal.h"
 #include "install/RunMacros.h"
 #include "install/SetupJournal.h"
 #include "platform/services/Exceptions.h"
@@ -42,6 +43,37 @@ bool CheckOldComponents(const SetupDefinition& definition, TDestinationClient& c
     return client.ConfirmOldComponents(definition.MsgOldComponents);
 }
 
+namespace {
+
+std::string WithoutTrailingBackslash(std::string dir) {
+    if (!dir.empty() && dir.back() == '\\') dir.pop_back();
+    return dir;
+}
+
+}  // namespace
+
+bool RecoverDestination(const SetupDefinition& definition, const std::string& destination,
+                        TDestinationClient& client, TSetupJournal& journal) {
+    const std::string dir = WithoutTrailingBackslash(destination);
+    if (dir.empty()) return false;
+    const TRecovery recovery = RecoverInterruptedRun(dir);
+    if (!recovery.found) return false;
+    if (recovery.replay.committed && recovery.replay.left.empty()) {
+        // The run was complete: only its set-aside copies and staging area went.
+        journal.Note("An interrupted installation had been completed; what it left was cleaned away");
+        return false;
+    }
+    std::string left;
+    for (const std::string& item : recovery.replay.left) left += (left.empty() ? "" : "\r\n") + item;
+    const std::string text = left.empty() ? FormatText(definition.FmtRecovered, {dir})
+                                          : FormatText(definition.FmtRecoveryIncomplete, {dir, left});
+    journal.Note(std::string(recovery.replay.committed ? "An interrupted installation was completed: "
+                                                       : "An interrupted installation was rolled back: ") +
+                 OneLine(text));
+    client.ShowRecovery(text, left.empty());
+    return true;
+}
+
 bool AcceptDestination(SetupDefinition& definition, const std::string& destination, TDestinationClient& client) {
     return AcceptDestination(definition, destination, client, NoJournal());
 }
@@ -54,10 +86,10 @@ bool AcceptDestination(SetupDefinition& definition, const std::string& destinati
         else client.ShowRefusalError(text);
         return false;
     };
+    RecoverDestination(definition, destination, client, journal);
     if (!definition.OldVersionDir.empty() && DirectoryIsThere(definition.OldVersionDir))
         return refuse(definition.OldVersionMessage, true);
-    std::string dir = destination;
-    if (!dir.empty() && dir.back() == '\\') dir.pop_back();
+    const std::string dir = WithoutTrailingBackslash(destination);
     definition.InstallDir = dir;
     journal.Note("Destination: " + dir);
 

@@ -18,6 +18,9 @@ public:
     virtual void ShowRefusalError(const std::string& text) = 0;
     // The old-components warning: true to go on with the installation.
     virtual bool ConfirmOldComponents(const std::string& text) = 0;
+    // The one message of a recovered interrupted run; complete is false when
+    // something could not be put back (the text lists it).
+    virtual void ShowRecovery(const std::string& text, bool complete) = 0;
 };
 
 // True when every one of the definition's RequiredFiles is in InstallDir.
@@ -31,9 +34,17 @@ bool CheckDestinationWritable(const std::string& Dir);
 // declines the old-components warning.
 bool CheckOldComponents(const SetupDefinition& definition, TDestinationClient& client);
 
+// Finishes or rolls back what an interrupted run left in destination (its
+// change journal), before any check, and says so in one message; true when
+// there was such a run (a run interrupted after its commit is completed
+// without a message and does not count).
+bool RecoverDestination(const SetupDefinition& definition, const std::string& destination,
+                        TDestinationClient& client, TSetupJournal& journal);
+
 // Makes destination (without a trailing backslash) the definition's
 // InstallDir and checks it; true when the run may go on. Stops at the first
-// refusal (one message) or at a declined old-components warning. Creates the
+// refusal (one message) or at a declined old-components warning. An
+// interrupted run into it is recovered first (RecoverDestination). Creates the
 // destination directory when it is missing. Each check and its result is
 // noted in the journal.
 bool AcceptDestination(SetupDefinition& definition, const std::string& destination, TDestinationClient& client,

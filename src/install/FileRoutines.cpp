@@ -10,18 +10,15 @@ void ClearReadOnly(const std::string& path) {
         SetFileAttributesOf(path, attributes & ~static_cast<uint32_t>(faReadOnly));
 }
 
-void PreserveAside(const std::string& path) {
-    const uint32_t attributes = GetFileAttributesOf(path);
-    if (attributes != kInvalidFileAttributes) SetFileAttributesOf(path, attributes | faReadOnly);
-}
-
 void DeleteTree(const std::string& dir) {
     for (const DirectoryEntry& entry : ListDirectory(dir)) {
         const std::string path = dir + '\\' + entry.name;
-        if ((entry.attributes & faDirectory) != 0)
+        if ((entry.attributes & faDirectory) != 0) {
             DeleteTree(path);
-        else
+        } else {
+            ClearReadOnly(path);
             DeleteFileAt(path);
+        }
     }
     RemoveEmptyDirectory(dir);
 }

@@ -1,5 +1,5 @@
 // Small file routines of the installation run: clearing the read-only
-// attribute and removing a directory tree as far as it can be removed.
+// attribute and removing a directory tree.
 #pragma once
 #include <string>
 
@@ -9,13 +9,8 @@ namespace qz {
 // stay. Nothing happens when the file is not there.
 void ClearReadOnly(const std::string& path);
 
-// Sets the read-only attribute of an earlier version that could not be put
-// back, so that DeleteTree leaves it (and its directory) in the staging area.
-void PreserveAside(const std::string& path);
-
-// Removes dir with everything in it, as far as it can: files that cannot be
-// deleted (a read-only file among them; its attribute is not cleared) stay,
-// and so do the directories that hold them. Errors are ignored.
+// Removes dir with everything in it, read-only files included, as far as it
+// can: what cannot be deleted stays with the directories that hold it.
 void DeleteTree(const std::string& dir);
 
 }  // namespace qz

@@ -1,6 +1,7 @@
 #include "install/InstallationRun.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "install/FileRoutines.h"
 #include "install/AppsAndFeaturesEntry.h"
@@ -11,7 +12,6 @@
 #include "install/RunMacros.h"
 #include "install/SetupJournal.h"
 #include "install/ShellIntegration.h"
-#include "install/UndoInstallation.h"
 #include "install/UninstallLog.h"
 #include "platform/services/FileSystem.h"
 #include "platform/services/MachineInfo.h"
@@ -63,12 +63,21 @@ TRunOutcome TInstallationRun::Execute() {
     journal_->Note("Installation run into " + definition_.InstallDir + " (staging directory " + StagingDir(definition_) +
                    ")");
     currentVolume_ = 1;  // the volume the data-copy error names if the run cannot begin
+    if (!changes_.Begin(definition_.InstallDir)) {
+        Abort("The change journal " + ChangeJournalPath(definition_.InstallDir) + " could not be created.");
+        return outcome_;
+    }
     if (!PrepareWorkingDirectories()) {
         Abort("The directory " + definition_.InstallDir + "\\UNINST or " + StagingDir(definition_) +
               " could not be created.");
         return outcome_;
     }
-    CopySetupProgram();
+    try {
+        CopySetupProgram();
+    } catch (const std::exception& error) {
+        Abort(error.what());
+        return outcome_;
+    }
     Run.UninstallList.push_back(UninstallHeader(definition_));
     for (int i = 0; i < definition_.ExtraLogCount; ++i)
         Run.UninstallList.push_back(ExpandInstallDir(definition_, definition_.ExtraLogEntries[i]));
@@ -80,16 +89,16 @@ TRunOutcome TInstallationRun::Execute() {
     return outcome_;
 }
 
-// The directories of DirList (failures ignored), then the uninstall and the
-// staging directory, without which the run cannot go on.
+// The directories of DirList (failures ignored), then the staging directory,
+// without which the run cannot go on (the journal made the uninstall directory).
 bool TInstallationRun::PrepareWorkingDirectories() {
-    for (int i = 0; i < definition_.DirCount; ++i)
-        if (!DirectoryIsThere(definition_.DirList[i])) EnsureDirectory(definition_.DirList[i]);
-    const std::string uninstallDir = definition_.InstallDir + "\\UNINST";
-    const std::string stagingDir = StagingDir(definition_);
-    if (!DirectoryIsThere(uninstallDir)) CreateSingleDirectory(uninstallDir);
-    if (!DirectoryIsThere(stagingDir)) CreateSingleDirectory(stagingDir);
-    return DirectoryIsThere(uninstallDir) && DirectoryIsThere(stagingDir);
+    try {
+        for (int i = 0; i < definition_.DirCount; ++i) changes_.CreateDirectories(definition_.DirList[i]);
+        return changes_.CreateScratchTree(StagingDir(definition_));
+    } catch (const EChangeJournal& error) {
+        journal_->Note(OneLine(error.Message()));
+        return false;
+    }
 }
 
 void TInstallationRun::CopySetupProgram() {
@@ -126,7 +135,7 @@ TPlacement TInstallationRun::Placement() {
                           journal_->Note(retry ? "Answer: try again" : "Answer: go on without replacing the file");
                           return retry;
                       },
-                      journal_};
+                      changes_, journal_};
 }
 
 void TInstallationRun::UnZipper1TotalPercentDone(TUnZipper&, int Percent) {
@@ -156,7 +165,7 @@ void TInstallationRun::UnZipper1EndUnZip(TUnZipper& Sender, int FileIndex, const
 void TInstallationRun::RegisterAssociations() {
     for (int i = 0; i < definition_.FileExtCount; ++i) {
         const TFileExt& e = definition_.FileExtList[i];
-        const std::vector<std::string> written = RegisterFileExt(e.Ext, e.Dir, e.ExeName, e.Description, e.IconIndex);
+        const std::vector<std::string> written = RegisterFileExt(changes_, e.Ext, e.Dir, e.ExeName, e.Description, e.IconIndex);
         for (const std::string& entry : written) journal_->Note("Registry entry: HKEY_CLASSES_ROOT\\" + entry);
         if (written.size() < 6) journal_->Note("File association ." + e.Ext + " could not be registered completely");
     }
@@ -168,7 +177,7 @@ void TInstallationRun::CreateShortcuts() {
         const size_t listed = Run.UninstallList.size();
         const size_t failures = Run.LinksNotCreated.size();
         const std::string linkFile = link.Folder + '\\' + link.Name + ".lnk";
-        if (!PlaceShortcut(definition_, Run, link)) {
+        if (!PlaceShortcut(changes_, definition_, Run, link)) {
             journal_->Note("Shortcut skipped by the configuration: " + linkFile);
             continue;
         }
@@ -180,25 +189,27 @@ void TInstallationRun::CreateShortcuts() {
     }
 }
 
-// The staging directory goes only after the log is written: it still holds
-// the earlier versions of replaced files, which an abort caused by a failing
-// log write must put back. Once the log is written, the base product's
-// versions among them move into the uninstaller's backup.
+// The change journal is committed only after the log is written and the
+// registry entries are made: until then a failure rolls everything back.
+// Committing removes the staging directory and the earlier versions of
+// replaced files, except the base product's, which move into the
+// uninstaller's backup just before.
 void TInstallationRun::FinishInstallation() {
     if (!definition_.SetupCopyName.empty()) PlaceFile(Placement(), definition_.SetupCopyName);
     client_.ShowStage(definition_.InstallTitle + definition_.StageShortcuts);
     const std::vector<TAssociationKey> associationsBefore = AssociationsBefore(definition_);
     RegisterAssociations();
-    CreateProgramGroup(definition_, Run);
+    CreateProgramGroup(changes_, definition_, Run);
     if (!Run.GroupError.empty())
         journal_->Note("Program group not created: " + definition_.ProgramsDir + definition_.ProgramGroup);
     CreateShortcuts();
     const std::vector<std::string> earlierLogged = EarlierLoggedFiles(definition_);
-    WriteUninstallLog(definition_, Run.UninstallList);
+    WriteUninstallLog(changes_, definition_, Run.UninstallList);
     journal_->Note("Uninstall log written: " + definition_.InstallDir + "\\UNINST\\" + definition_.LogName);
-    KeepReplacedFiles(definition_, Run.ReplacedFiles, earlierLogged);
-    RegisterUninstallEntry(definition_, Run.PlacedFiles, associationsBefore);
-    DeleteTree(StagingDir(definition_));
+    KeepReplacedFiles(changes_, definition_, Run.ReplacedFiles, earlierLogged);
+    RegisterUninstallEntry(changes_, definition_, Run.PlacedFiles, associationsBefore);
+    NoteLeft(changes_.Commit());
+    journal_->Note("Installation committed");
     Run.UninstallList.clear();
     Run.PlacedFiles.clear();
     Run.ReplacedFiles.clear();
@@ -232,10 +243,24 @@ void TInstallationRun::Abort(const std::string& reason) {
         FormatText(definition_.FmtDataCopyError, {definition_.ArchiveName + VolumeSuffix(currentVolume_)});
     journal_->Note("Run aborted: " + OneLine(reason));
     journal_->Note("Data-copy error: " + OneLine(message));
+    // Standard error gets the reason too, escaped as the setup log has it.
+    std::fputs(("Installation aborted: " + EscapeUnsafe(OneLine(reason)) + "\n").c_str(), stderr);
     client_.ShowDataCopyError(message);
-    UndoInstallation(definition_, Run);
-    journal_->Note("What the run placed was removed again");
+    const TJournalReplay replay = changes_.Rollback();
+    NoteLeft(replay);
+    journal_->Note(replay.left.empty() ? "Every change of the run was rolled back"
+                                       : "The run was rolled back as far as it could be");
+    Run.UninstallList.clear();
+    Run.PlacedFiles.clear();
+    Run.ReplacedFiles.clear();
     End(TRunOutcome{false, reason});
+}
+
+void TInstallationRun::NoteLeft(const TJournalReplay& replay) {
+    for (const std::string& left : replay.left) {
+        journal_->Note("Left as it is: " + left);
+        std::fputs(("Left as it is: " + EscapeUnsafe(left) + "\n").c_str(), stderr);
+    }
 }
 
 void TInstallationRun::End(TRunOutcome outcome) {

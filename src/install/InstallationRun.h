@@ -1,14 +1,15 @@
 // TInstallationRun: one installation, without any window. It unpacks every
 // data archive volume into the staging directory with its extraction
 // component, places each file as soon as it is extracted, finishes with shell
-// integration, the uninstall log and one final message, or undoes everything
-// after an archive failure. What the user is to see and answer goes through
+// integration, the uninstall log and one final message, or rolls everything
+// back after a failure. Each change is recorded in its change journal first. What the user is to see and answer goes through
 // its client (TInstallationClient), in the order the user sees it.
 #pragma once
 #include <string>
 #include <vector>
 
 #include "archive/UnZipper.h"
+#include "install/ChangeJournal.h"
 #include "install/InstallationClient.h"
 #include "install/PlaceFile.h"
 #include "install/RunState.h"
@@ -59,8 +60,10 @@ private:
     void RegisterAssociations();
     void CreateShortcuts();
     void ReportAndEnd();
-    // The data-copy error naming the volume being read, the run undone.
+    // The data-copy error naming the volume being read, the run rolled back.
     void Abort(const std::string& reason);
+    // Notes what a commit or rollback of the change journal could not do.
+    void NoteLeft(const TJournalReplay& replay);
     void End(TRunOutcome outcome);
 
     void SetProgressMax(int max);
@@ -71,6 +74,8 @@ private:
     TInstallationClient& client_;
     TSetupJournal* journal_;
     TRunState Run;
+    // Every change the run makes to the machine, recorded before it is made.
+    TChangeJournal changes_;
     TUnZipper UnZipper1;
     // The number (from 1) of the archive volume being extracted.
     int currentVolume_ = 0;

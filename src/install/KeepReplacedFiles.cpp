@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "install/ChangeJournal.h"
 #include "install/RunState.h"
 #include "install/UninstallLog.h"
 #include "platform/services/CodePage.h"
@@ -39,7 +40,7 @@ std::vector<std::string> EarlierLoggedFiles(const SetupDefinition& definition) {
     return log.Lines();
 }
 
-void KeepReplacedFiles(const SetupDefinition& definition, const std::vector<TReplacedFile>& replaced,
+void KeepReplacedFiles(TChangeJournal& changes, const SetupDefinition& definition, const std::vector<TReplacedFile>& replaced,
                        const std::vector<std::string>& earlierLogged) {
     const std::string& installDir = definition.InstallDir;
     std::vector<TBackupEntry> entries = ReadBackupIndex(installDir);
@@ -49,15 +50,17 @@ void KeepReplacedFiles(const SetupDefinition& definition, const std::vector<TRep
         if (!IsBelow(file.Original, installDir) || Listed(earlierLogged, file.Original) ||
             FindBackup(entries, file.Original) != nullptr)
             continue;
-        EnsureDirectory(BackupDir(installDir));
+        changes.CreateDirectories(BackupDir(installDir));
         const std::string copy = std::to_string(next);
-        if (!MoveFileTo(file.Aside, BackupDir(installDir) + "\\" + copy)) continue;
+        if (!changes.MoveAsideCopy(file.Aside, BackupDir(installDir) + "\\" + copy)) continue;
         entries.push_back({copy, file.Original});
         ++next;
     }
     if (entries.size() == before) return;
     try {
-        WriteBackupIndex(installDir, entries);
+        if (changes.MakeRoomFor(BackupIndexPath(installDir))) WriteBackupIndex(installDir, entries);
+    } catch (const EChangeJournal&) {
+        throw;
     } catch (const Exception&) {
         // The copies stay; without their index the uninstaller leaves them.
     }

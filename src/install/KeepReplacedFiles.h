@@ -9,6 +9,7 @@
 
 namespace qz {
 
+class TChangeJournal;
 struct SetupDefinition;
 struct TReplacedFile;
 
@@ -19,9 +20,10 @@ std::vector<std::string> EarlierLoggedFiles(const SetupDefinition& definition);
 
 // Moves into the backup folder the earlier version of every replaced file
 // below InstallDir that is neither in earlierLogged nor backed up already,
-// and writes the index. Errors are ignored: an earlier version that cannot be
-// kept goes with the staging directory, as it would without a backup.
-void KeepReplacedFiles(const SetupDefinition& definition, const std::vector<TReplacedFile>& replaced,
+// and writes the index, each change recorded in the change journal. Errors
+// other than the journal's are ignored: an earlier version that cannot be
+// kept is removed by the commit, as it would be without a backup.
+void KeepReplacedFiles(TChangeJournal& changes, const SetupDefinition& definition, const std::vector<TReplacedFile>& replaced,
                        const std::vector<std::string>& earlierLogged);
 
 }  // namespace qz

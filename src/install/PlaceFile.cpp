@@ -1,6 +1,6 @@
 #include "install/PlaceFile.h"
 
-#include "install/FileRoutines.h"
+#include "install/ChangeJournal.h"
 #include "install/PlacementRules.h"
 #include "install/RunState.h"
 #include "install/SetupJournal.h"
@@ -20,24 +20,13 @@ bool IsStrictlyNewer(const std::string& candidate, const std::string& existing) 
     return static_cast<uint32_t>(FileDosDateTime(candidate)) > static_cast<uint32_t>(FileDosDateTime(existing));
 }
 
-// The missing directories of a path, from the outermost to dir itself.
-std::vector<std::string> MissingDirectories(const std::string& dir) {
-    std::vector<std::string> missing;
-    for (std::string d = dir; !d.empty() && !DirectoryIsThere(d); d = DirectoryPart(d)) missing.push_back(d);
-    return {missing.rbegin(), missing.rend()};
-}
-
 // Creates the destination's directory when it is missing and records it (not
 // its parents) in DirList, in upper case, unless an equal entry is there or
 // the list is full. A directory that cannot be created is not recorded.
-// Every directory created, parents included, goes into the run's CreatedDirs.
-void EnsureDestinationDirectory(SetupDefinition& definition, TRunState& state, const std::string& dir) {
+void EnsureDestinationDirectory(const TPlacement& placement, const std::string& dir) {
     if (DirectoryIsThere(dir)) return;
-    const std::vector<std::string> missing = MissingDirectories(dir);
-    const bool created = EnsureDirectory(dir);
-    for (const std::string& d : missing)
-        if (DirectoryIsThere(d)) state.CreatedDirs.push_back(d);
-    if (!created) return;
+    if (!placement.changes.CreateDirectories(dir)) return;
+    SetupDefinition& definition = placement.definition;
     const std::string upper = UpperAscii(dir);
     for (int i = 0; i < definition.DirCount; ++i)
         if (UpperAscii(definition.DirList[i]) == upper) return;
@@ -45,33 +34,26 @@ void EnsureDestinationDirectory(SetupDefinition& definition, TRunState& state, c
     definition.DirList[definition.DirCount++] = upper;
 }
 
-// A fresh place for an earlier version in the staging area's directory of replaced files.
-std::string NextAsidePath(const TPlacement& placement) {
-    const std::string dir = StagingDir(placement.definition) + '\\' + kAsideDirName;
-    EnsureDirectory(dir);
-    return dir + '\\' + std::to_string(++placement.state.AsideCount);
-}
-
 bool AskRetry(const TPlacement& placement, const std::string& dest) {
     const SetupDefinition& definition = placement.definition;
     return placement.retryFileInUse(FormatText(definition.FmtUpdateRetry, {dest, definition.ProductName}));
 }
 
-// Moves src to dest. An existing dest is first moved aside (asking the user to
+// Moves src to dest. An existing dest is first set aside (asking the user to
 // retry while it is in use) and put back when the new file cannot be moved in.
 bool ReplaceFile(const TPlacement& placement, const std::string& src, const std::string& dest) {
     std::string aside;
     if (FileIsThere(dest)) {
-        ClearReadOnly(dest);
-        aside = NextAsidePath(placement);
-        bool moved = MoveFileTo(dest, aside);
-        while (!moved) {
+        aside = placement.changes.SetAside(dest);
+        while (aside.empty()) {
             if (!AskRetry(placement, dest)) return false;
-            moved = MoveFileTo(dest, aside);
+            aside = placement.changes.SetAside(dest);
         }
+    } else {
+        placement.changes.MakeRoomFor(dest);
     }
     if (!MoveFileTo(src, dest)) {
-        if (!aside.empty() && !MoveFileTo(aside, dest)) PreserveAside(aside);
+        if (!aside.empty()) RenameOnSameVolume(aside, dest);
         return false;
     }
     if (!aside.empty()) placement.state.ReplacedFiles.push_back({dest, aside});
@@ -80,12 +62,13 @@ bool ReplaceFile(const TPlacement& placement, const std::string& src, const std:
 
 // A kept file: an existing one stays untouched, a missing one is created.
 // False when it was missing and could not be created.
-bool PlaceKeptFile(const std::string& src, const std::string& dest, bool& written) {
+bool PlaceKeptFile(const TPlacement& placement, const std::string& src, const std::string& dest, bool& written) {
     written = false;
     if (FileIsThere(dest)) {
         DeleteFileAt(src);
         return true;
     }
+    placement.changes.MakeRoomFor(dest);
     written = MoveFileTo(src, dest);
     return written;
 }
@@ -114,7 +97,7 @@ void PlaceFile(const TPlacement& placement, const std::string& memberName) {
         return;
     }
 
-    EnsureDestinationDirectory(definition, state, DirectoryPart(dest));
+    EnsureDestinationDirectory(placement, DirectoryPart(dest));
 
     bool written = true;
     const bool existed = FileIsThere(dest);
@@ -125,7 +108,7 @@ void PlaceFile(const TPlacement& placement, const std::string& memberName) {
             Note(placement, "Not updated (the file could not be replaced): " + dest);
             return;
         }
-    } else if (!PlaceKeptFile(src, dest, written)) {
+    } else if (!PlaceKeptFile(placement, src, dest, written)) {
         AppendFailure(state.NotCreatedFiles, dest);
         DeleteFileAt(src);
         Note(placement, "Not created (the file could not be created): " + dest);

@@ -1,5 +1,6 @@
 #include "install/PlacementRules.h"
 
+#include "archive/ReservedNames.h"
 #include "install/RunMacros.h"
 #include "platform/services/AsciiText.h"
 #include "platform/services/CodePage.h"
@@ -55,14 +56,13 @@ bool IsSafeMemberName(const std::string& memberName) {
         if (u < 0x20 || u == 0x7F || c == ':') return false;
     }
     size_t start = 0;
-    bool first = true;
     while (start < memberName.size()) {
         size_t end = start;
         while (end < memberName.size() && !IsSeparator(memberName[end])) ++end;
         const std::string component = memberName.substr(start, end - start);
         if (component.empty() || IsDotsOnly(component)) return false;
-        if (first && SameTextIgnoreCase(component, kAsideDirName)) return false;
-        first = false;
+        if (IsReservedOnWindows(component) || UpperAscii(component).find(UpperAscii(kAsideMark)) != std::string::npos)
+            return false;
         start = end + 1;
     }
     return true;

@@ -22,15 +22,16 @@ bool IsKeptFile(const SetupDefinition& definition, const std::string& memberName
 // True when the upper-case path contains "QZ4.DLL" or "QZ4TOOLS.DLL".
 bool IsCoreLibrary(const std::string& path);
 
-// The name of the directory in the staging area that holds the earlier
-// versions of replaced files; no archive member may lie below it.
-inline constexpr const char* kAsideDirName = "$QZ-REPLACED$";
+// The mark in the names of set-aside copies (a file's name, the mark and a
+// number); no archive member may carry it.
+inline constexpr const char* kAsideMark = ".qz~";
 
 // True when a member name stays inside the directory it is placed under: a
 // relative path of backslash- or slash-separated components, none of them
 // empty (but a trailing separator of a directory entry), "." or "..", or made
-// of dots and blanks only; no drive or colon, no control character, and not
-// below the staging area's directory of replaced files.
+// of dots and blanks only or a name Windows does not create as given (a
+// device name such as CON or nul.txt, a name ending in a dot or a blank); no
+// drive or colon, no control character, and no set-aside copy's mark.
 bool IsSafeMemberName(const std::string& memberName);
 
 // The destination path of a member: SystemDir + "\" + the rest of a system

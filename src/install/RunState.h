@@ -7,11 +7,12 @@
 
 namespace qz {
 
-// An existing file that a placement moved aside before putting the new one in
-// its place; the abort path moves it back, the finishing sequence discards it.
+// An existing file that a placement set aside before putting the new one in
+// its place; the finishing sequence keeps it for the uninstaller or lets the
+// commit of the change journal remove it.
 struct TReplacedFile {
     std::string Original;  // where the file was and the new one now is
-    std::string Aside;     // where the earlier version waits, in the staging area
+    std::string Aside;     // where the earlier version waits, beside it
 };
 
 struct TRunState {
@@ -23,17 +24,11 @@ struct TRunState {
     std::string GroupError;
     bool Finished = false;
 
-    // Files this run wrote in the destination tree (the abort path deletes
-    // exactly these; kept files and extra log lines are not among them).
+    // Files this run wrote in the destination tree (kept files and extra log
+    // lines are not among them).
     std::vector<std::string> PlacedFiles;
     // Earlier versions moved aside, in the order they were replaced.
     std::vector<TReplacedFile> ReplacedFiles;
-    // Every directory this run created, each chain from the outermost to the
-    // innermost (DirList records only the innermost); the abort path removes
-    // them, innermost first.
-    std::vector<std::string> CreatedDirs;
-    // Number of files moved aside so far; names the next one.
-    int AsideCount = 0;
 };
 
 // Appends one entry to a failure text: the path in double quotes, a comma and a blank.

@@ -1,5 +1,6 @@
 #include "install/ShellIntegration.h"
 
+#include "install/ChangeJournal.h"
 #include "install/FinalMessage.h"
 #include "install/RunState.h"
 #include "platform/services/CodePage.h"
@@ -11,7 +12,7 @@
 
 namespace qz {
 
-std::vector<std::string> RegisterFileExt(const std::string& Ext, const std::string& Dir, const std::string& ExeName,
+std::vector<std::string> RegisterFileExt(TChangeJournal& changes, const std::string& Ext, const std::string& Dir, const std::string& ExeName,
                                          const std::string& Description, int IconIndex) {
     const std::string program = Dir + '\\' + ExeName;
     const std::pair<std::string, std::string> entries[] = {
@@ -25,9 +26,11 @@ std::vector<std::string> RegisterFileExt(const std::string& Ext, const std::stri
     std::vector<std::string> written;
     try {
         for (const auto& [key, value] : entries) {
-            WriteRegistryString(RegistryRoot::ClassesRoot, key, "", value);
+            changes.WriteString(RegistryRoot::ClassesRoot, key, "", value);
             written.push_back(key + " = " + value);
         }
+    } catch (const EChangeJournal&) {
+        throw;
     } catch (const Exception&) {
         // An association that cannot be registered is left as far as it got; not reported.
     }
@@ -46,10 +49,10 @@ bool RunProgram(const std::string& File, const std::string& Params, const std::s
     return StartProgram(File, Params, Dir, mode);
 }
 
-void CreateProgramGroup(const SetupDefinition& definition, TRunState& state) {
+void CreateProgramGroup(TChangeJournal& changes, const SetupDefinition& definition, TRunState& state) {
     if (!definition.StartMenu) return;
     const std::string group = definition.ProgramsDir + definition.ProgramGroup;
-    if (DirectoryIsThere(group) || CreateSingleDirectory(group)) return;
+    if (DirectoryIsThere(group) || changes.CreateDirectories(group)) return;
     state.GroupError = FormatText(definition.FmtGroupError + "\r\n", {GroupDisplayName(definition)});
 }
 
@@ -64,14 +67,14 @@ bool SkippedBySwitches(const SetupDefinition& definition, const TLink& link) {
 
 }  // namespace
 
-bool PlaceShortcut(const SetupDefinition& definition, TRunState& state, const TLink& link) {
+bool PlaceShortcut(TChangeJournal& changes, const SetupDefinition& definition, TRunState& state, const TLink& link) {
     if (SkippedBySwitches(definition, link)) return false;
     const std::string shortcut = link.Folder + '\\' + link.Name;
     const std::string linkFile = shortcut + ".lnk";
     if (FileSizeOf(link.Target) <= 0) {
-        DeleteFileAt(linkFile);
-        DeleteFileAt(link.Target);
-    } else if (DirectoryIsThere(link.Folder) &&
+        if (FileIsThere(linkFile)) changes.SetAside(linkFile);
+        if (FileIsThere(link.Target)) changes.SetAside(link.Target);
+    } else if (DirectoryIsThere(link.Folder) && changes.MakeRoomFor(linkFile.substr(0, kMaxShortcutPathLength)) &&
                CreateShellLink(link.Target, link.Arguments, link.WorkDir, linkFile)) {
         state.UninstallList.push_back(linkFile);
         state.PlacedFiles.push_back(linkFile);

@@ -6,14 +6,15 @@
 
 namespace qz {
 
+class TChangeJournal;
 struct SetupDefinition;
 struct TRunState;
 struct TLink;
 
 // Writes the six HKEY_CLASSES_ROOT default values of one association, in
-// order; the first failing write ends it silently. Returns the keys written,
-// each with its value ("key = value").
-std::vector<std::string> RegisterFileExt(const std::string& Ext, const std::string& Dir, const std::string& ExeName,
+// order, each recorded in the change journal first; the first failing write
+// ends it silently. Returns the keys written, each with its value ("key = value").
+std::vector<std::string> RegisterFileExt(TChangeJournal& changes, const std::string& Ext, const std::string& Dir, const std::string& ExeName,
                      const std::string& Description, int IconIndex);
 
 // Saves a shortcut file (path cut to 199 characters) that starts Target with
@@ -29,12 +30,13 @@ bool RunProgram(const std::string& File, const std::string& Params, const std::s
 
 // When StartMenu is on, creates the program group (one level) if it is
 // missing; a failure becomes the run's GroupError paragraph.
-void CreateProgramGroup(const SetupDefinition& definition, TRunState& state);
+void CreateProgramGroup(TChangeJournal& changes, const SetupDefinition& definition, TRunState& state);
 
 // Makes the shortcut of one entry. Returns false when the entry is skipped by
 // the Desktop and StartMenu switches (no progress then). A missing or empty
 // target removes its shortcut file and itself; a created shortcut is added
-// to the uninstall list; a failure to LinksNotCreated.
-bool PlaceShortcut(const SetupDefinition& definition, TRunState& state, const TLink& link);
+// to the uninstall list; a failure to LinksNotCreated. An earlier shortcut of
+// the same name is set aside through the change journal.
+bool PlaceShortcut(TChangeJournal& changes, const SetupDefinition& definition, TRunState& state, const TLink& link);
 
 }  // namespace qz

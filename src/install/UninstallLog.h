@@ -7,6 +7,7 @@
 
 namespace qz {
 
+class TChangeJournal;
 struct SetupDefinition;
 
 // The header line: the four UninstallTexts, each followed by a bar.
@@ -22,9 +23,9 @@ std::string UninstallLogPath(const SetupDefinition& definition);
 std::vector<std::string> MergeLogLines(std::vector<std::string> existing,
                                        const std::vector<std::string>& uninstallList);
 
-// Writes uninstallList to the log file, merging with an existing log (whose
-// read-only attribute is cleared first). Raises qz::Exception naming the file
-// and the reason when the log cannot be read or written.
-void WriteUninstallLog(const SetupDefinition& definition, const std::vector<std::string>& uninstallList);
+// Writes uninstallList to the log file, merging with an existing log, which
+// is set aside through the change journal first. Raises qz::Exception naming
+// the file and the reason when the log cannot be read, set aside or written.
+void WriteUninstallLog(TChangeJournal& changes, const SetupDefinition& definition, const std::vector<std::string>& uninstallList);
 
 }  // namespace qz

@@ -103,6 +103,14 @@ void StoreMessageTexts(SetupDefinition& d, const TInterfaceLanguage& language) {
         "Could not update the \"%s\" file. It seems likely that the file is used by one of the "
         "executing applications. Close all applications, except the install program, and press the "
         "\"Repeat\" button. If file updating fails again, press the \"Next\" button.");
+    d.FmtRecovered = Pair(u8"Предыдущая установка в каталог %s была прервана; измененные ею файлы восстановлены.",
+                          "The previous installation into %s was interrupted; the files it changed have been "
+                          "restored.");
+    d.FmtRecoveryIncomplete = Pair(
+        u8"Предыдущая установка в каталог %s была прервана; измененные ею файлы восстановлены не полностью. "
+        u8"Не удалось восстановить:\r\n%s",
+        "The previous installation into %s was interrupted; the files it changed could not all be restored. "
+        "Left as they are:\r\n%s");
     d.FmtGroupError = Pair(u8"Не удалось создать программную группу \"%s\".",
                            "Could not create the \"%s\" program group.");
     d.FmtNotUpdated = Pair(u8"Не удалось обновить следующие файлы: \r\n%s.",

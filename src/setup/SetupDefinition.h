@@ -127,6 +127,9 @@ struct SetupDefinition {
     std::string StageShortcuts;
     std::string FmtDataCopyError;
     std::string FmtUpdateRetry;
+    // The recovery of an interrupted run: the destination; with what is left.
+    std::string FmtRecovered;
+    std::string FmtRecoveryIncomplete;
     std::string FmtGroupError;
     std::string FmtNotUpdated;
     std::string FmtNotCreated;

@@ -10,6 +10,7 @@
 #include "InstallTestSupport.h"
 #include "platform/services/AsciiText.h"
 #include "platform/services/FileStream.h"
+#include "install/ChangeJournal.h"
 #include "install/PlaceFile.h"
 #include "install/RunState.h"
 #include "platform/services/FileSystem.h"
@@ -45,18 +46,22 @@ public:
 
     // The placement of files of one run on this machine: nothing excluded
     // unless a case says so; a file in use is never retried, and the
-    // questions asked are kept.
+    // questions asked are kept. Changes go to the scratch's change journal
+    // (which records nothing until a case begins it).
     TPlacement Placement(TRunState& run) {
-        return TPlacement{d, excluded, run, [this](const std::string& question) {
+        return TPlacement{d, excluded, run,
+                          [this](const std::string& question) {
                               questions.push_back(question);
                               return false;
-                          }};
+                          },
+                          changes};
     }
 
     ScratchFolder folder;
     SetupDefinition d;
     std::vector<std::string> excluded;
     std::vector<std::string> questions;
+    TChangeJournal changes;
 };
 
 }  // namespace qz::test

@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include "InstallScratch.h"
+#include "setup/TextFormat.h"
+#include "install/RunState.h"
+#include "install/PlaceFile.h"
 
 namespace qz {
 namespace {
@@ -23,6 +26,9 @@ public:
     bool ConfirmOldComponents(const std::string& text) override {
         lines.push_back("question: " + text);
         return accept_;
+    }
+    void ShowRecovery(const std::string& text, bool complete) override {
+        lines.push_back(std::string(complete ? "recovered: " : "recovered in part: ") + text);
     }
     Lines lines;
 
@@ -102,6 +108,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, OldComponents,
                                          OldComponentsCase{2005, false, true, false},
                                          OldComponentsCase{2005, true, true, true},
                                          OldComponentsCase{1999, true, true, true}));
+
+// An interrupted run into the destination is rolled back before any check,
+// with its one message; the checks then go on as always.
+TEST(DestinationRecovery, AnInterruptedRunIsRolledBackFirstWithOneMessage) {
+    for (const char* language : {"en", "ru"}) {
+        InstallScratch m(language);
+        m.d.RequiredFileCount = 0;
+        m.Make(m.Install("base.dll"), "base product");
+        TRunState run;
+        ASSERT_TRUE(m.changes.Begin(m.d.InstallDir));
+        m.Make(m.Staged("base.dll"), "add-on");
+        PlaceFile(m.Placement(run), "base.dll");
+        m.d.OldVersionDir = m.d.InstallDir;  // a check that refuses: it comes after the recovery
+        RecordingDestinationClient client;
+        EXPECT_FALSE(AcceptDestination(m.d, m.d.InstallDir, client));
+        ASSERT_EQ(client.lines.size(), 2u);
+        const std::string expected =
+            std::string(language) == "en"
+                ? "recovered: The previous installation into " + m.d.InstallDir +
+                      " was interrupted; the files it changed have been restored."
+                : "recovered: " + FormatText(m.d.FmtRecovered, {m.d.InstallDir});
+        EXPECT_EQ(client.lines[0], expected);
+        EXPECT_EQ(m.Read(m.Install("base.dll")), "base product");
+        client.lines.clear();
+        AcceptDestination(m.d, m.d.InstallDir, client);
+        EXPECT_EQ(client.lines.size(), 1u);  // recovered once only
+    }
+}
 
 }  // namespace
 }  // namespace qz

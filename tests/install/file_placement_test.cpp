@@ -141,7 +141,7 @@ TEST_F(FilePlacementTest, UnsafeNamesAreRejectedBeforeAnythingIsTouched) {
     m.Make(m.folder.Path("outside.txt"), "mine");
     m.Make(m.Staged("x.txt"), "x");
     for (const char* name : {"..\\outside.txt", "LIB\\..\\..\\outside.txt", "\\outside.txt", "C:\\outside.txt",
-                             "a\nb.txt", "$QZ-REPLACED$\\1"}) {
+                             "a\nb.txt", "base.dll.qz~1", "CON", "nul.txt", "COM1.dat", "a.", "b "}) {
         EXPECT_THROW(PlaceFile(m.Placement(run), name), EArchiveRejected) << name;
     }
     EXPECT_EQ(m.Read(m.folder.Path("outside.txt")), "mine");

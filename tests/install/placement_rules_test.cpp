@@ -89,7 +89,8 @@ TEST(MemberNameSafety, NamesThatCouldLeaveOrBreakTheLog) {
           std::string("../evil.txt"), std::string("LIB/../../x"), std::string("\\abs.txt"), std::string("/abs.txt"),
           std::string("C:\\x.txt"), std::string("C:x.txt"), std::string("a.txt:stream"), std::string("a\\\\b"),
           std::string("a\\.\\b"), std::string("a\\...\\b"), std::string("a\\. .\\b"), withNewline, withTab,
-          withDelete, std::string("$QZ-REPLACED$\\1"), std::string("$qz-replaced$/x")})
+          withDelete, std::string("a.dll.qz~1"), std::string("LIB/A.DLL.QZ~2"), std::string("CON"), std::string("nul.txt"),
+          std::string("LIB\\COM1.dat"), std::string("lpt9"), std::string("a."), std::string("b "), std::string("prn\\x.txt")})
         EXPECT_FALSE(IsSafeMemberName(name)) << name;
 }
 

@@ -110,9 +110,10 @@ TSetupExitCode RunWithJournal(const TSetupSwitches& switches, SetupDefinition& d
     NoteDefinition(journal, definition, language);
     if (switches.dir) window.Edit1.SetText(ExpandProgramFilesDir(*switches.dir, definition.ProgramFilesDir));
     if (switches.noRun) definition.Run = false;
-    if (switches.Unattended()) return Ended(journal, InstallAtOnce(switches, window, journal));
+    const bool recovered = RecoverAtStart(definition, window.Edit1.Text(), journal);
+    if (switches.Unattended()) return Ended(journal, AfterRecovery(recovered, InstallAtOnce(switches, window, journal)));
     Application().Run();
-    return Ended(journal, code);
+    return Ended(journal, AfterRecovery(recovered, code));
 }
 
 }  // namespace

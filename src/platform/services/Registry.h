@@ -18,6 +18,10 @@ bool RegistryKeyExists(RegistryRoot root, const std::string& key);
 // is missing or the value is not text.
 std::optional<std::string> ReadRegistryString(RegistryRoot root, const std::string& key, const std::string& name);
 
+// Reads a DWORD value as ReadRegistryString reads text: nullopt when the key
+// or value is missing or the value is no DWORD.
+std::optional<uint32_t> ReadRegistryDword(RegistryRoot root, const std::string& key, const std::string& name);
+
 // Sets a text value (an empty name sets the default value), creating missing
 // keys. Raises ERegistryException naming the key and the reason on failure.
 void WriteRegistryString(RegistryRoot root, const std::string& key, const std::string& name,

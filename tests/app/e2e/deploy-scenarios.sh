@@ -205,7 +205,7 @@ scenario_deploy_exit_rolled_back() {
   expect_no_windows
   grep -q '^Run aborted: Archive member [0-9]* of .* is not installed: .*Its stored name is "QZ4OMP.exe"' \
     <<< "$(setup_log_text)" || { setup_log_text >&2; fail "the abort and its member are not in the setup log"; }
-  expect_setup_log "What the run placed was removed again"
+  expect_setup_log "Every change of the run was rolled back"
   expect_setup_log_frame "Outcome: the installation failed and was rolled back; exit code 4"
   expect_no_file "$INSTALL_DIR\\UNINST\\$LOG_NAME"
   expect_no_file "$INSTALL_DIR\\TEMP"

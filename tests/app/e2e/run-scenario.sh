@@ -20,6 +20,7 @@ source "$here/scenario-lib.sh"
 source "$here/scenarios.sh"
 source "$here/deploy-scenarios.sh"
 source "$here/uninstall-scenarios.sh"
+source "$here/crash-scenarios.sh"
 declare -F "scenario_$name" >/dev/null || fail "no scenario named $name"
 
 rm -rf "$WORK"

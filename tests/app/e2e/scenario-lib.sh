@@ -337,7 +337,8 @@ snapshot_destination() {
 # expect_aborted: the run ended in the data-copy error and undid itself: every
 # file of the destination as before (replaced ones restored, placed ones
 # gone), the directories it made for members gone, the staging directory gone,
-# the uninstall directory left without a log, nothing started.
+# the uninstall directory gone unless it was there before (and then without a
+# log of this run), nothing started.
 expect_aborted() {
   local dest member dir
   dest=$(host "$INSTALL_DIR")
@@ -351,7 +352,7 @@ expect_aborted() {
     [ -d "$WORK/before/$dir" ] || [ ! -e "$dest/$dir" ] || fail "directory $dir made by the run was left"
   done
   expect_no_file "$INSTALL_DIR\\TEMP"
-  expect_dir "$INSTALL_DIR\\UNINST"
+  [ -d "$WORK/before/UNINST" ] || [ ! -e "$dest/UNINST" ] || fail "the uninstall directory made by the run was left"
   expect_no_file "$INSTALL_DIR\\UNINST\\$LOG_NAME"
   [ -z "$(programs_group)" ] || fail "a program group was made"
   expect_finisher_not_started

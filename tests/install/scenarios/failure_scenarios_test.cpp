@@ -70,8 +70,7 @@ TEST_P(DamagedArchive, EndsWithTheDataCopyErrorAndLeavesTheMachineAsItWas) {
     EXPECT_EQ(m.Read(m.System("qzfresh.dll")), "system file of the base");
     EXPECT_FALSE(DirectoryIsThere(m.Install("NEWDIR")));
     EXPECT_FALSE(DirectoryIsThere(m.Install("TEMP")));
-    EXPECT_TRUE(DirectoryIsThere(m.Install("UNINST")));
-    EXPECT_FALSE(FileIsThere(m.Install("UNINST\\qzforomp1_0.log")));
+    EXPECT_FALSE(DirectoryIsThere(m.Install("UNINST")));  // made for the run's journal only
     EXPECT_EQ(m.FinishingProgramStart(), "");
 }
 

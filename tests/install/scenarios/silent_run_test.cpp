@@ -92,7 +92,7 @@ TEST(SilentRun, AbortNotesTheMemberAndReasonEscapedInTheLog) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find("Data-copy error: Data-copy error."), std::string::npos) << text;
-    EXPECT_NE(text.find("What the run placed was removed again"), std::string::npos) << text;
+    EXPECT_NE(text.find("Every change of the run was rolled back"), std::string::npos) << text;
     EXPECT_EQ(text.find('\a'), std::string::npos);
 }
 

@@ -30,12 +30,15 @@ std::string FullKey(RegistryRoot root, const std::string& key) {
 }
 
 // Loads the registry file, changes it and saves it; raises ERegistryException
-// beginning with failure when it cannot be read or written.
+// beginning with failure when it cannot be read or written. A change that
+// leaves the text as it was leaves the file untouched, its date included.
 void ChangeRegistry(const std::string& failure, const std::function<void(native::RegistryFile&)>& change) {
     const std::string path = RegistryFilePath();
     native::RegistryFile file;
     if (!file.Load(path)) throw ERegistryException(failure + path + " is not a readable REGEDIT4 file");
+    const std::string before = file.Text();
     change(file);
+    if (file.Text() == before) return;
     std::error_code error;
     std::filesystem::create_directories(native::MachineRoot(), error);
     if (!file.Save(path)) throw ERegistryException(failure + "cannot write " + path + ". " + std::strerror(errno));
@@ -59,6 +62,12 @@ std::optional<std::string> ReadRegistryString(RegistryRoot root, const std::stri
     native::RegistryFile file;
     if (!file.Load(RegistryFilePath())) return std::nullopt;
     return file.ReadString(FullKey(root, key), name);
+}
+
+std::optional<uint32_t> ReadRegistryDword(RegistryRoot root, const std::string& key, const std::string& name) {
+    native::RegistryFile file;
+    if (!file.Load(RegistryFilePath())) return std::nullopt;
+    return file.ReadDword(FullKey(root, key), name);
 }
 
 void WriteRegistryString(RegistryRoot root, const std::string& key, const std::string& name,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <string_view>
 #include <fstream>
 #include <sstream>
 
@@ -158,6 +159,27 @@ std::optional<std::string> RegistryFile::ReadString(const std::string& key, cons
 
 void RegistryFile::WriteString(const std::string& key, const std::string& name, const std::string& value) {
     WriteData(key, name, Quote(value));
+}
+
+std::optional<uint32_t> RegistryFile::ReadDword(const std::string& key, const std::string& name) const {
+    const Key* found = FindKey(key);
+    if (found == nullptr) return std::nullopt;
+    constexpr std::string_view kPrefix = "dword:";
+    for (const Value& value : found->values) {
+        if (!SameTextIgnoreCase(value.name, name)) continue;
+        if (value.data.size() != kPrefix.size() + 8 || value.data.compare(0, kPrefix.size(), kPrefix) != 0)
+            return std::nullopt;
+        uint32_t number = 0;
+        for (size_t i = kPrefix.size(); i < value.data.size(); ++i) {
+            const char c = value.data[i];
+            const int digit = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1;
+            if (digit < 0) return std::nullopt;
+            number = number * 16 + static_cast<uint32_t>(digit);
+        }
+        return number;
+    }
+    return std::nullopt;
 }
 
 void RegistryFile::WriteDword(const std::string& key, const std::string& name, uint32_t value) {

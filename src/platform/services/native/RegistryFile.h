@@ -23,6 +23,7 @@ public:
     bool KeyExists(const std::string& key) const;
     std::optional<std::string> ReadString(const std::string& key, const std::string& name) const;
     void WriteString(const std::string& key, const std::string& name, const std::string& value);
+    std::optional<uint32_t> ReadDword(const std::string& key, const std::string& name) const;
     void WriteDword(const std::string& key, const std::string& name, uint32_t value);
     // The key with every key below it.
     void DeleteKey(const std::string& key);

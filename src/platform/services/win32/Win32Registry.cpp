@@ -64,6 +64,20 @@ std::optional<std::string> ReadRegistryString(RegistryRoot root, const std::stri
     return value;
 }
 
+std::optional<uint32_t> ReadRegistryDword(RegistryRoot root, const std::string& key, const std::string& name) {
+    OpenKey open;
+    if (RegOpenKeyExA(RootKey(root), Relative(key).c_str(), 0, KEY_READ, open.Out()) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    DWORD type = 0, value = 0, size = sizeof value;
+    if (RegQueryValueExA(open.Get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
+            ERROR_SUCCESS ||
+        type != REG_DWORD || size != sizeof value) {
+        return std::nullopt;
+    }
+    return value;
+}
+
 namespace {
 
 // Sets one value of a key, creating the key when it is not there.
