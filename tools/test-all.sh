@@ -51,9 +51,7 @@ stage_win() {
   export WINEPREFIX="$top/build/wineprefix"
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    mkdir -p "$WINEPREFIX"; wineboot -i >/dev/null 2>&1 || true; wineserver -w || true
-  fi
+  "$top/tools/wine-prefix.sh" "$WINEPREFIX"
   local status=0
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset win || status=$?
   wineserver -k 2>/dev/null || true
