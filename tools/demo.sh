@@ -155,8 +155,8 @@ if [ $wine = 1 ]; then
     # language window on a Russian system, the final message).
     answers="$demo/answers.txt"
     { [ $russian = 1 ] && echo OK; echo OK; } > "$answers"
-    "${language[@]}" QZ_TRANSCRIPT="$win_transcript" QZ_ANSWERS="$(winepath -w "$answers" 2>/dev/null)" \
-      headless timeout 300 wine "$setup_dir/$program" || status=$?
+    headless "${language[@]}" QZ_TRANSCRIPT="$win_transcript" QZ_ANSWERS="$(winepath -w "$answers" 2>/dev/null)" \
+      timeout 300 wine "$setup_dir/$program" || status=$?
   fi
 else
   "${language[@]}" QZ_MACHINE_ROOT="$root" QZ_TRANSCRIPT="$transcript" \
@@ -188,9 +188,9 @@ uninstall() {
     local run_window=(headless)
     [ $by_hand = 0 ] || run_window=()
     (cd "$root/drive_c/windows/system32" &&
-      "${language[@]}" QZ_TRANSCRIPT="$(winepath -w "$uninstall_transcript" 2>/dev/null)" \
+      "${run_window[@]}" "${language[@]}" QZ_TRANSCRIPT="$(winepath -w "$uninstall_transcript" 2>/dev/null)" \
         QZ_ANSWERS="$(winepath -w "$uninstall_answers" 2>/dev/null)" \
-        "${run_window[@]}" timeout 120 wine cleanrun.exe 'C:\Program Files\QZ4\UNINST\qzforomp1_0.log') || uninstall_status=$?
+        timeout 120 wine cleanrun.exe 'C:\Program Files\QZ4\UNINST\qzforomp1_0.log') || uninstall_status=$?
     timeout 60 wineserver -w || true
   else
     # The native machine has no notion of Windows' executable files.
