@@ -129,7 +129,7 @@ language=(env -u QZ_ANSWERS LC_ALL=C LANG=C LC_MESSAGES=C)
 # clients lost their connection when it stops is no error and is not shown.
 headless() {
   xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '"$@"; status=$?; timeout 60 wineserver -w; exit $status' sh "$@" \
-    2> >(grep -v '^X connection to .* broken' >&2)
+    2> >(grep --line-buffered -v '^X connection to .* broken' >&2)
 }
 
 # checks: one line per check, "✓ text" or "✗ text", for the summary.
