@@ -64,6 +64,9 @@ stage_win() {
   local status=0
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset win || status=$?
   wineserver -k 2>/dev/null || true
+  # The README's pictures can still be made (into the build, not docs/).
+  echo "== the README's pictures: tools/screenshots.sh"
+  (unset WINEPREFIX; "$top/tools/screenshots.sh" "$top/build/win/screenshots/check") || status=$?
   return $status
 }
 
