@@ -21,9 +21,13 @@ show_transcript() {
     { kind[NR] = $1; caption[NR] = $2; text[NR] = $3; buttons[NR] = $4; answer[NR] = $5
       if ($1 == "dialog" && !firstDialog) firstDialog = NR
       if ($0 ~ /[\200-\377]/) cyrillic = 1 }
-    function show(i,    t, a) {
+    function show(i,    t, a, n) {
       t = text[i]; gsub(/\\r\\n|\\n/, " / ", t)
-      if (length(t) > 90) t = substr(t, 1, 87) "..."
+      if (length(t) > 90) {
+        # Cut between characters, not inside a UTF-8 sequence.
+        n = 87; while (n > 0 && substr(t, n + 1, 1) ~ /[\200-\277]/) n--
+        t = substr(t, 1, n) "..."
+      }
       a = answer[i]
       if (caption[i] == "Language") a = a " (" (cyrillic ? "Russian" : "English") ")"
       printf "  %-6s | %s | %s | %s | %s\n", kind[i], caption[i], t, buttons[i], a
