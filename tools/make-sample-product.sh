@@ -4,7 +4,7 @@
 #      C:\Program Files\QZ4 (its 13 required files; QZ4Setup.exe records how it
 #      is started). Natively MACHINE_ROOT is a machine root of the native backend
 #      (C: is MACHINE_ROOT/drive_c); with --wine it is a Wine prefix made by
-#      wineboot, and QZ4Setup.exe is a small MinGW-built program.
+#      tools/wine-prefix.sh, and QZ4Setup.exe is a small MinGW-built program.
 #  (b) the setup folder SETUP_DIR: the setup program, its data archive
 #      (<name>.dat, encrypted with the build's archive password; it carries the
 #      build's uninstaller as SYSTEM\cleanrun.exe), the About and
@@ -103,13 +103,7 @@ EOF
 
 make_machine() {
   if [ $wine = 1 ]; then
-    if [ ! -f "$root/system.reg" ]; then
-      echo "making the Wine prefix $root (wineboot)"
-      WINEPREFIX="$root" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml=" \
-        wineboot -i >/dev/null 2>&1 || true
-      WINEPREFIX="$root" wineserver -w || true
-      [ -f "$root/system.reg" ] || die "wineboot did not make a prefix in $root"
-    fi
+    "$top/tools/wine-prefix.sh" "$root" || die "cannot make the Wine prefix $root"
   fi
   remove_traces
   mkdir -p "$root/drive_c/windows/system32" "$root/drive_c/Program Files"

@@ -5,12 +5,17 @@
 # under Wine with a virtual display, and a short run of the fuzz targets.
 # Warnings are errors in these builds. Prints each stage's wall time and, at
 # the end, a summary; exits non-zero when a stage failed (the later stages
-# still run).
+# still run). Compilers run through ccache when it is installed.
 #   tools/test-all.sh [--skip native|asan|win|fuzz]...
+#   tools/test-all.sh --quick    the native build and its tests only: for
+#                                everyday work, a few minutes after a first build
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
 skip=" $* "
+if [[ $skip == *" --quick "* ]]; then
+  skip=" asan win fuzz "
+fi
 jobs=$(nproc)
 
 "$top/tools/install-packages.sh"
@@ -22,7 +27,11 @@ if ! locale -a 2>/dev/null | grep -qi '^ru_RU.utf8$'; then
 fi
 
 build() { # build PRESET: configure and build with the preset of that name
-  cmake --preset "$1" >/dev/null
+  local launcher=()
+  if command -v ccache >/dev/null; then
+    launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+  fi
+  cmake --preset "$1" "${launcher[@]}" >/dev/null
   cmake --build --preset "$1" -j "$jobs"
 }
 
@@ -51,12 +60,13 @@ stage_win() {
   export WINEPREFIX="$top/build/wineprefix"
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    mkdir -p "$WINEPREFIX"; wineboot -i >/dev/null 2>&1 || true; wineserver -w || true
-  fi
+  "$top/tools/wine-prefix.sh" "$WINEPREFIX"
   local status=0
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset win || status=$?
   wineserver -k 2>/dev/null || true
+  # The README's pictures can still be made (into the build, not docs/).
+  echo "== the README's pictures: tools/screenshots.sh"
+  (unset WINEPREFIX; "$top/tools/screenshots.sh" "$top/build/win/screenshots/check") || status=$?
   return $status
 }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "TempDir.h"
 #include "platform/ui/Application.h"
 #include "platform/services/AsciiText.h"
@@ -110,6 +112,38 @@ TEST_F(MainWindow, DestinationFieldFollowsThePromptAndKeepsItsRightEdge) {
     window.Hide();
 #endif
 }
+
+#ifdef _WIN32
+// With the fonts the window asks for (Arial, or one of its metrics), the
+// default destination fits its field whole, as on Windows: measured with the
+// field's own font against the rectangle the field draws its text in.
+TEST_F(MainWindow, DestinationFieldShowsTheWholeDefaultPath) {
+    TInstF1 window(definition_, language_);
+    window.DoCreate();
+    window.Show();
+    HWND field = static_cast<HWND>(window.Edit1.handle);
+    char text[MAX_PATH] = {};
+    GetWindowTextA(field, text, sizeof text);
+    ASSERT_STREQ(text, "C:\\Program Files\\QZ4");
+    HDC dc = GetDC(field);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(field, WM_GETFONT, 0, 0)));
+    SIZE extent{};
+    GetTextExtentPoint32A(dc, text, static_cast<int>(std::strlen(text)), &extent);
+    char face[LF_FACESIZE] = {};
+    GetTextFaceA(dc, sizeof face, face);
+    SelectObject(dc, old);
+    ReleaseDC(field, dc);
+    RECT shown{};
+    SendMessageA(field, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&shown));
+    EXPECT_LE(extent.cx, shown.right - shown.left)
+        << "\"" << text << "\" in " << face << " is " << extent.cx << " pixels wide; the field shows "
+        << shown.right - shown.left << " (fonts of the Wine prefix: tools/wine-prefix.sh)";
+    // Scrolled to its beginning: the first character at the left of the text.
+    const LRESULT first = SendMessageA(field, EM_POSFROMCHAR, 0, 0);
+    EXPECT_EQ(static_cast<short>(LOWORD(first)), shown.left);
+    window.Hide();
+}
+#endif
 
 TEST_F(MainWindow, ConfiguredDestination) {
     files_.Write(".ini", "[Main]\r\nInstallDir=D:\\Tasks\r\n");

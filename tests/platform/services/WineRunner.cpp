@@ -22,7 +22,8 @@ std::string RunUnderWine(const std::string& arguments, int& exitCode) {
     // next command of a test starts at once.
     const std::string command = "flock " + ShellQuoted(prefix + ".lock") + " env WINEPREFIX=" + ShellQuoted(prefix) +
                                 " WINEDEBUG=-all WINEDLLOVERRIDES='winemenubuilder.exe=d;mscoree,mshtml=' sh -c " +
-                                ShellQuoted("wine " + arguments + "; status=$?; wineserver -p5; exit $status") +
+                                ShellQuoted(ShellQuoted(QZ_WINE_PREFIX_TOOL) + " \"$WINEPREFIX\" >&2 && wine " + arguments +
+                                            "; status=$?; wineserver -p5; exit $status") +
                                 " 2>/dev/null";
     std::string output;
     exitCode = -1;

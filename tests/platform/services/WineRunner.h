@@ -1,6 +1,7 @@
 // Runs Windows programs under Wine for the native tests, in a throw-away
-// prefix of the build folder that is made on first use. One Wine command at
-// a time (a lock file), so that parallel tests do not both create the prefix.
+// prefix of the build folder that tools/wine-prefix.sh makes on first use.
+// One Wine command at a time (a lock file), so that parallel tests do not both
+// create the prefix.
 #pragma once
 #include <string>
 
