@@ -7,6 +7,7 @@
 #include "archive/WildMatch.h"
 #include "platform/services/AsciiText.h"
 #include "platform/services/CodePage.h"
+#include "platform/services/PhaseTimes.h"
 
 namespace qz {
 
@@ -237,6 +238,7 @@ bool TUnZipper::MayWrite(int index, std::string& path) {
 }
 
 bool TUnZipper::OpenOutput(const std::string& path, std::unique_ptr<TLFNFileStream>& output) {
+    TPhaseTimer timer("creating an output file");
     try {
         output = std::make_unique<TLFNFileStream>(path, fmCreate);
         return true;
@@ -250,6 +252,7 @@ bool TUnZipper::OpenOutput(const std::string& path, std::unique_ptr<TLFNFileStre
 // ending inside the member's data is a truncated member, not the end of the
 // run. Other exceptions (a full disk, cancellation) leave after output is closed.
 TDecodeResult TUnZipper::WriteMember(std::unique_ptr<TLFNFileStream> output, const std::string& path) {
+    TPhaseTimer timer("decoding and writing");
     state_->StartMember(archive_.get(), output.get());
     TDecodeResult result;
     try {
@@ -295,6 +298,7 @@ void TUnZipper::ReportOutcome(int index, const TDecodeResult& result) {
 // be opened for writing to set it.
 void TUnZipper::FinishOutputFile(const std::string& path) {
     if (testOnly_) return;
+    TPhaseTimer timer("dating the output file");
     try {
         TFileStream file(path, fmOpenWrite | fmShareDenyNone);
         (void)file.SetDosDateTime(static_cast<int32_t>(member_.DateTime));

@@ -15,6 +15,7 @@
 #include "install/UninstallLog.h"
 #include "platform/services/FileSystem.h"
 #include "platform/services/MachineInfo.h"
+#include "platform/services/PhaseTimes.h"
 #include "setup/SetupDefinition.h"
 #include "setup/TextFormat.h"
 
@@ -53,6 +54,7 @@ void TInstallationRun::ConfigureUnZipper() {
 }
 
 TRunOutcome TInstallationRun::Execute() {
+    TPhaseTimer timer("installation run");
     client_.ProcessPendingMessages();
     ExpandRunMacros(definition_);
     UnZipper1.SetPassword(definition_.ArchivePassword);
@@ -106,6 +108,7 @@ std::string TInstallationRun::ExtractVolumes() {
             currentVolume_ = volume;
             const std::string path = definition_.StartDir + '\\' + definition_.ArchiveName + VolumeSuffix(volume);
             journal_->Note("Data archive volume " + std::to_string(volume) + ": " + path);
+            TPhaseTimer volumeTimer("archive volume");
             UnZipper1.SetZipName(path);
             UnZipper1.UnZip();
         } catch (const std::exception& error) {
@@ -149,7 +152,10 @@ void TInstallationRun::RejectMember(int FileIndex, const std::string& reason) {
 
 void TInstallationRun::UnZipper1EndUnZip(TUnZipper& Sender, int FileIndex, const std::string&) {
     client_.ShowStage(definition_.InstallTitle + definition_.StageCopying);
-    PlaceFile(Placement(), Sender.FullName(FileIndex));
+    {
+        TPhaseTimer timer("placing a file");
+        PlaceFile(Placement(), Sender.FullName(FileIndex));
+    }
     if (FileIndex == Sender.Count() - 1 && currentVolume_ == definition_.ArchiveCount) FinishInstallation();
 }
 
@@ -185,20 +191,36 @@ void TInstallationRun::CreateShortcuts() {
 // log write must put back. Once the log is written, the base product's
 // versions among them move into the uninstaller's backup.
 void TInstallationRun::FinishInstallation() {
+    TPhaseTimer timer("finishing");
     if (!definition_.SetupCopyName.empty()) PlaceFile(Placement(), definition_.SetupCopyName);
     client_.ShowStage(definition_.InstallTitle + definition_.StageShortcuts);
     const std::vector<TAssociationKey> associationsBefore = AssociationsBefore(definition_);
-    RegisterAssociations();
+    {
+        TPhaseTimer shellTimer("associations");
+        RegisterAssociations();
+    }
     CreateProgramGroup(definition_, Run);
     if (!Run.GroupError.empty())
         journal_->Note("Program group not created: " + definition_.ProgramsDir + definition_.ProgramGroup);
-    CreateShortcuts();
+    {
+        TPhaseTimer shellTimer("shortcuts");
+        CreateShortcuts();
+    }
     const std::vector<std::string> earlierLogged = EarlierLoggedFiles(definition_);
     WriteUninstallLog(definition_, Run.UninstallList);
     journal_->Note("Uninstall log written: " + definition_.InstallDir + "\\UNINST\\" + definition_.LogName);
-    KeepReplacedFiles(definition_, Run.ReplacedFiles, earlierLogged);
-    RegisterUninstallEntry(definition_, Run.PlacedFiles, associationsBefore);
-    DeleteTree(StagingDir(definition_));
+    {
+        TPhaseTimer keepTimer("keeping replaced files");
+        KeepReplacedFiles(definition_, Run.ReplacedFiles, earlierLogged);
+    }
+    {
+        TPhaseTimer entryTimer("uninstall entry");
+        RegisterUninstallEntry(definition_, Run.PlacedFiles, associationsBefore);
+    }
+    {
+        TPhaseTimer stagingTimer("removing the staging dir");
+        DeleteTree(StagingDir(definition_));
+    }
     Run.UninstallList.clear();
     Run.PlacedFiles.clear();
     Run.ReplacedFiles.clear();
@@ -250,6 +272,7 @@ void TInstallationRun::SetProgressMax(int max) {
 
 // The position stays within the range, as a progress bar keeps it.
 void TInstallationRun::MoveProgress(int position) {
+    TPhaseTimer timer("progress");
     progressPosition_ = std::clamp(position, 0, std::max(progressMax_, 0));
     client_.SetProgressPosition(position);
 }
