@@ -18,6 +18,8 @@
 #                     quick try)
 #     --tools LIST    comma-separated subset of qzsetup,nsis,msi,native
 #                     (default all four)
+#     --baseline EXE  also time this other build of qzsetup.exe (e.g. one of
+#                     the main branch) with the same data archive, as "base"
 #     --no-desktop    Wine without its virtual desktop (an X server with no
 #                     window manager), to see what that costs
 #     --dry           make everything and run each command once, untimed,
@@ -29,7 +31,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=$top/build/bench-install
-payloads=(sample large) runs=3 scale=1.0 tools="qzsetup,nsis,msi,native" desktop=1 dry=0
+payloads=(sample large) runs=3 scale=1.0 tools="qzsetup,nsis,msi,native" desktop=1 dry=0 baseline=""
 
 die() { echo "bench-install: $*" >&2; exit 1; }
 usage() { sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//' >&2; exit 2; }
@@ -40,6 +42,7 @@ while [ $# -gt 0 ]; do
     --runs) runs=$2; shift ;;
     --scale) scale=$2; shift ;;
     --tools) tools=$2; shift ;;
+    --baseline) baseline=$(realpath "$2"); shift ;;
     --no-desktop) desktop=0 ;;
     --dry) dry=1 ;;
     *) usage ;;
@@ -99,6 +102,11 @@ make_wine_machine() {  # make_wine_machine PAYLOAD
   # As a release ships it: without the debugging information (the program
   # copies itself into the product's folder).
   x86_64-w64-mingw32-strip "$dir/setup/qzsetup.exe"
+  if [ -n "$baseline" ]; then
+    rm -rf "$dir/setup-base" && cp -al "$dir/setup" "$dir/setup-base"
+    rm "$dir/setup-base/qzsetup.exe"
+    x86_64-w64-mingw32-strip -o "$dir/setup-base/qzsetup.exe" "$baseline"
+  fi
   (
     export WINEPREFIX=$prefix
     if [ $desktop = 1 ]; then
@@ -213,6 +221,7 @@ declare -A command
 commands() {  # commands PAYLOAD
   local dir=$out/$1
   command[qzsetup]="WINEPREFIX='$dir/prefix' wine '$dir/setup/qzsetup.exe' /VERYSILENT /SUPPRESSMSGBOXES /NORUN"
+  command[base]="WINEPREFIX='$dir/prefix' wine '$dir/setup-base/qzsetup.exe' /VERYSILENT /SUPPRESSMSGBOXES /NORUN"
   command[nsis]="WINEPREFIX='$dir/prefix' wine '$dir/nsis-setup.exe' /S"
   command[msi]="WINEPREFIX='$dir/prefix' wine msiexec /i '$dir/peer.msi' /qn"
   command[native]="QZ_MACHINE_ROOT='$dir/native/machine' '$dir/native/setup/qzsetup' /VERYSILENT /SUPPRESSMSGBOXES /NORUN"
@@ -248,8 +257,8 @@ for payload in "${payloads[@]}"; do
     if wants msi; then make_msi "$payload"; fi
     prepare=$(wine_prepare "$payload")
     # One command after the other, in the same rounds of one run of this script.
-    for tool in qzsetup nsis msi; do
-      wants "$tool" || continue
+    for tool in base qzsetup nsis msi; do
+      if [ $tool = base ]; then [ -n "$baseline" ] || continue; else wants "$tool" || continue; fi
       bench_one "$payload" "$tool" "$prepare"
       echo "  $tool: $(installed_count "$payload") files in C:\\Program Files\\QZ4 after the last run"
     done
@@ -263,17 +272,18 @@ for payload in "${payloads[@]}"; do
   fi
   [ $dry = 1 ] && continue
   line="$payload"
-  for tool in qzsetup nsis msi native unzip; do
+  for tool in base qzsetup nsis msi native unzip; do
     json=$out/$payload/$tool.json
-    if [ -f "$json" ] && { wants "$tool" || { [ $tool = unzip ] && wants native; }; }; then
+    if [ -f "$json" ] && { wants "$tool" || { [ $tool = unzip ] && wants native; } || { [ $tool = base ] && [ -n "$baseline" ]; }; }; then
       declare "m_$tool=$(median "$json")"
       line+=" $tool=$(median "$json")s"
     fi
   done
   ratio() { [ -n "${!1:-}" ] && [ -n "${!2:-}" ] && python3 -c "import sys; print('%.2f' % (float(sys.argv[1]) / float(sys.argv[2])))" "${!1}" "${!2}"; }
   r1=$(ratio m_qzsetup m_nsis || true) r2=$(ratio m_qzsetup m_msi || true) r3=$(ratio m_native m_unzip || true)
-  results+=("$line; qzsetup/nsis=${r1:--} qzsetup/msi=${r2:--} native/unzip=${r3:--}")
-  unset m_qzsetup m_nsis m_msi m_native m_unzip
+  r4=$(ratio m_base m_nsis || true)
+  results+=("$line; qzsetup/nsis=${r1:--} qzsetup/msi=${r2:--} native/unzip=${r3:--}${r4:+ base/nsis=$r4}")
+  unset m_base m_qzsetup m_nsis m_msi m_native m_unzip
 done
 
 if [ $dry = 0 ]; then
