@@ -25,6 +25,8 @@
 #     --autorun         write the configuration file with AutoRun=1
 #     --config-line L   add the line L to the configuration file (repeatable,
 #                       "[Section]" lines allowed; implies the file)
+#     --payload DIR     also put the files below DIR into the data archive
+#                       (the install benchmark's large payload)
 #     --clean           only remove the product's traces from MACHINE_ROOT
 #                       (SETUP_DIR is left alone)
 # The archive password is read from the build's cache and never printed.
@@ -38,7 +40,7 @@ usage() { sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//' >&2; exit 2; }
 [ $# -ge 2 ] || usage
 root=$1 setup_dir=$2
 shift 2
-wine=0 build="" setup="" name="" autorun=0 clean=0 config_lines=()
+wine=0 build="" setup="" name="" autorun=0 clean=0 config_lines=() payload=""
 while [ $# -gt 0 ]; do
   case $1 in
     --wine) wine=1 ;;
@@ -47,6 +49,7 @@ while [ $# -gt 0 ]; do
     --name) name=$2; shift ;;
     --autorun) autorun=1 ;;
     --config-line) config_lines+=("$2"); shift ;;
+    --payload) payload=$2; shift ;;
     --clean) clean=1 ;;
     *) usage ;;
   esac
@@ -153,6 +156,10 @@ make_archive() {
   local tree="$work/addon" password
   bash "$sample/make-addon-tree.sh" "$tree"
   add_uninstaller "$tree"
+  if [ -n "$payload" ]; then
+    [ -d "$payload" ] || die "payload directory $payload not found"
+    cp -a "$payload/." "$tree/"
+  fi
   password=$(archive_password)
   rm -f "$setup_dir/$base.dat"
   # Files only (no directory entries), in a fixed order.

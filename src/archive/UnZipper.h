@@ -322,7 +322,6 @@ private:
     // headers and of the central directory; else skips it and gives false.
     bool DataInItsOwnPlace(int index);
     void CollectHeaderOffsets();
-    void FinishOutputFile(const std::string& path);
     bool CheckCrc(int index, const std::string& path, bool& retry);
     // After a good CRC: a member whose output is not its stored size fails.
     bool CheckSize(int index, const std::string& path, const TDecodeResult& decoded);

@@ -8,6 +8,7 @@
 #include "archive/WildMatch.h"
 #include "platform/services/AsciiText.h"
 #include "platform/services/CodePage.h"
+#include "platform/services/PhaseTimes.h"
 
 namespace qz {
 
@@ -239,6 +240,7 @@ bool TUnZipper::MayWrite(int index, std::string& path) {
 }
 
 bool TUnZipper::OpenOutput(const std::string& path, std::unique_ptr<TLFNFileStream>& output) {
+    TPhaseTimer timer("creating an output file");
     try {
         output = std::make_unique<TLFNFileStream>(path, fmCreate);
         return true;
@@ -251,7 +253,11 @@ bool TUnZipper::OpenOutput(const std::string& path, std::unique_ptr<TLFNFileStre
 // Decodes the member into output; gives what decoding came to. The archive
 // ending inside the member's data is a truncated member, not the end of the
 // run. Other exceptions (a full disk, cancellation) leave after output is closed.
+// Once all of it is written, the file takes the member's date and then its
+// stored attributes (when they are retained) through the handle that wrote
+// it: no second opening of the file, and a read-only file is no obstacle.
 TDecodeResult TUnZipper::WriteMember(std::unique_ptr<TLFNFileStream> output, const std::string& path) {
+    TPhaseTimer timer("decoding and writing");
     state_->StartMember(archive_.get(), output.get());
     TDecodeResult result;
     try {
@@ -264,6 +270,11 @@ TDecodeResult TUnZipper::WriteMember(std::unique_ptr<TLFNFileStream> output, con
     }
     if (output && !output->WriteToFile())
         throw EWriteError("Cannot write the extracted file \"" + path + "\" (disk full?)");
+    // The date is a courtesy: a file whose date cannot be set keeps the time it has.
+    if (output) {
+        (void)output->File().SetDosDateTime(static_cast<int32_t>(member_.DateTime));
+        if (retainAttributes_) (void)output->File().SetAttributes(member_.ExternalAttributes);
+    }
     return result;
 }
 
@@ -291,19 +302,6 @@ void TUnZipper::ReportOutcome(int index, const TDecodeResult& result) {
     if (result.Outcome == TMemberOutcome::moUnsupportedMethod)
         reason = "compression method " + std::to_string(member_.CompressionMethod) + " is not supported";
     OnMemberOutcome(*this, index, result.Outcome, reason);
-}
-
-// The date comes before the attributes: a file made read-only could no longer
-// be opened for writing to set it.
-void TUnZipper::FinishOutputFile(const std::string& path) {
-    if (testOnly_) return;
-    try {
-        TFileStream file(path, fmOpenWrite | fmShareDenyNone);
-        (void)file.SetDosDateTime(static_cast<int32_t>(member_.DateTime));
-    } catch (const Exception&) {
-        // The date is a courtesy: a file that cannot be opened keeps the time it has.
-    }
-    if (retainAttributes_) (void)SetFileAttributesOf(path, member_.ExternalAttributes);
 }
 
 // A failed member's output does not stay behind, also when its stored
@@ -363,7 +361,6 @@ bool TUnZipper::DecodeAndCheck(int index, const std::string& path, bool& retry) 
         RemoveOutput(path);
         throw;
     }
-    FinishOutputFile(path);
     ReportOutcome(index, decoded);
     if (decoded.Reason == kArchiveEndsInData) {
         RemoveOutput(path);

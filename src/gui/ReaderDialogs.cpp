@@ -1,6 +1,7 @@
 // The archive reader's dialogs over the platform's standard dialogs.
 #include "gui/ReaderDialogs.h"
 
+#include <chrono>
 #include <string>
 
 #include "archive/UnZipper.h"
@@ -28,7 +29,15 @@ void InstallReaderDialogs(TUnZipper& zip) {
         MessageBoxDlg(text, caption, mbOK);
     };
     zip.OnBusy = [](TUnZipper&, bool busy) { SetBusyCursor(busy); };
-    zip.OnProcessMessages = [](TUnZipper&) { ProcessMessages(); };
+    // The reader asks once per block of data; pending input is handled at most
+    // every 15 ms (the first time at once), often enough for the progress
+    // window to repaint and a click to come through.
+    zip.OnProcessMessages = [last = std::chrono::steady_clock::time_point()](TUnZipper&) mutable {
+        const auto now = std::chrono::steady_clock::now();
+        if (last != std::chrono::steady_clock::time_point() && now - last < std::chrono::milliseconds(15)) return;
+        last = now;
+        ProcessMessages();
+    };
 }
 
 }  // namespace qz

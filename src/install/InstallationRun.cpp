@@ -15,6 +15,7 @@
 #include "install/UninstallLog.h"
 #include "platform/services/FileSystem.h"
 #include "platform/services/MachineInfo.h"
+#include "platform/services/PhaseTimes.h"
 #include "setup/SetupDefinition.h"
 #include "setup/TextFormat.h"
 
@@ -53,6 +54,7 @@ void TInstallationRun::ConfigureUnZipper() {
 }
 
 TRunOutcome TInstallationRun::Execute() {
+    TPhaseTimer timer("installation run");
     client_.ProcessPendingMessages();
     ExpandRunMacros(definition_);
     UnZipper1.SetPassword(definition_.ArchivePassword);
@@ -115,6 +117,7 @@ std::string TInstallationRun::ExtractVolumes() {
             currentVolume_ = volume;
             const std::string path = definition_.StartDir + '\\' + definition_.ArchiveName + VolumeSuffix(volume);
             journal_->Note("Data archive volume " + std::to_string(volume) + ": " + path);
+            TPhaseTimer volumeTimer("archive volume");
             UnZipper1.SetZipName(path);
             UnZipper1.UnZip();
         } catch (const std::exception& error) {
@@ -158,7 +161,10 @@ void TInstallationRun::RejectMember(int FileIndex, const std::string& reason) {
 
 void TInstallationRun::UnZipper1EndUnZip(TUnZipper& Sender, int FileIndex, const std::string&) {
     client_.ShowStage(definition_.InstallTitle + definition_.StageCopying);
-    PlaceFile(Placement(), Sender.FullName(FileIndex));
+    {
+        TPhaseTimer timer("placing a file");
+        PlaceFile(Placement(), Sender.FullName(FileIndex));
+    }
     if (FileIndex == Sender.Count() - 1 && currentVolume_ == definition_.ArchiveCount) FinishInstallation();
 }
 
@@ -195,20 +201,36 @@ void TInstallationRun::CreateShortcuts() {
 // replaced files, except the base product's, which move into the
 // uninstaller's backup just before.
 void TInstallationRun::FinishInstallation() {
+    TPhaseTimer timer("finishing");
     if (!definition_.SetupCopyName.empty()) PlaceFile(Placement(), definition_.SetupCopyName);
     client_.ShowStage(definition_.InstallTitle + definition_.StageShortcuts);
     const std::vector<TAssociationKey> associationsBefore = AssociationsBefore(definition_);
-    RegisterAssociations();
+    {
+        TPhaseTimer shellTimer("associations");
+        RegisterAssociations();
+    }
     CreateProgramGroup(changes_, definition_, Run);
     if (!Run.GroupError.empty())
         journal_->Note("Program group not created: " + definition_.ProgramsDir + definition_.ProgramGroup);
-    CreateShortcuts();
+    {
+        TPhaseTimer shellTimer("shortcuts");
+        CreateShortcuts();
+    }
     const std::vector<std::string> earlierLogged = EarlierLoggedFiles(definition_);
     WriteUninstallLog(changes_, definition_, Run.UninstallList);
     journal_->Note("Uninstall log written: " + definition_.InstallDir + "\\UNINST\\" + definition_.LogName);
-    KeepReplacedFiles(changes_, definition_, Run.ReplacedFiles, earlierLogged);
-    RegisterUninstallEntry(changes_, definition_, Run.PlacedFiles, associationsBefore);
-    NoteLeft(changes_.Commit());
+    {
+        TPhaseTimer keepTimer("keeping replaced files");
+        KeepReplacedFiles(changes_, definition_, Run.ReplacedFiles, earlierLogged);
+    }
+    {
+        TPhaseTimer entryTimer("uninstall entry");
+        RegisterUninstallEntry(changes_, definition_, Run.PlacedFiles, associationsBefore);
+    }
+    {
+        TPhaseTimer commitTimer("committing the change journal");
+        NoteLeft(changes_.Commit());
+    }
     journal_->Note("Installation committed");
     Run.UninstallList.clear();
     Run.PlacedFiles.clear();
@@ -275,6 +297,7 @@ void TInstallationRun::SetProgressMax(int max) {
 
 // The position stays within the range, as a progress bar keeps it.
 void TInstallationRun::MoveProgress(int position) {
+    TPhaseTimer timer("progress");
     progressPosition_ = std::clamp(position, 0, std::max(progressMax_, 0));
     client_.SetProgressPosition(position);
 }

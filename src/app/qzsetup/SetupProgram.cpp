@@ -11,6 +11,7 @@
 #include "platform/services/CodePage.h"
 #include "platform/services/Exceptions.h"
 #include "platform/services/MachineInfo.h"
+#include "platform/services/PhaseTimes.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Dialogs.h"
 #include "setup/Language.h"
@@ -102,7 +103,10 @@ TSetupExitCode RunWithJournal(const TSetupSwitches& switches, SetupDefinition& d
     hooks.install = [&code, &journal](TInstF1& window) { code = Install(window, journal); };
     if (const std::optional<std::string> chosen = LanguageWithoutWindow(switches))
         hooks.language = [chosen] { return *chosen; };
-    TInstF1& window = Application().CreateForm<TInstF1>(definition, language, hooks);
+    TInstF1& window = [&]() -> TInstF1& {
+        TPhaseTimer timer("definition and main window");
+        return Application().CreateForm<TInstF1>(definition, language, hooks);
+    }();
     if (window.InstF3 == nullptr) {
         journal.Note("Data archive missing: " + ArchiveVolumePath(definition, 1));
         return Ended(journal, ecCannotStart);
@@ -120,6 +124,7 @@ TSetupExitCode RunWithJournal(const TSetupSwitches& switches, SetupDefinition& d
 
 TSetupExitCode RunSetupProgram(const TSetupSwitches& switches, SetupDefinition& definition,
                                TInterfaceLanguage& language) {
+    TPhaseTimer timer("setup program");
     Application().Initialize();
     SetMessageDialogsSuppressed(switches.DialogsSuppressed());
     if (switches.log.empty()) return RunWithJournal(switches, definition, language, NoJournal());

@@ -40,6 +40,10 @@ public:
     int32_t GetDosDateTime() const;
     // Sets the last-write time from a DOS date-time in local time; false on failure.
     bool SetDosDateTime(int32_t dosDateTime);
+    // Sets the file's attributes as SetFileAttributesOf sets them for its
+    // path, through this open file (which must be open for writing); false
+    // on failure.
+    bool SetAttributes(uint32_t attributes);
 
 private:
     struct Impl;

@@ -288,8 +288,11 @@ void TProgressBar::SetMax(int max) {
     Changed(UiChange::State);
 }
 
+// The bar is redrawn only when it moves.
 void TProgressBar::SetPosition(int position) {
-    position_ = position < min_ ? min_ : position > max_ ? max_ : position;
+    const int clamped = position < min_ ? min_ : position > max_ ? max_ : position;
+    if (clamped == position_) return;
+    position_ = clamped;
     Changed(UiChange::State);
 }
 

@@ -119,5 +119,37 @@ TEST(FileStream, DosDateTimeRoundTrips) {
     EXPECT_EQ(FileDosDateTime(folder.Path("absent.txt")), -1);
 }
 
+// Attributes set through a file open for writing end as those set through its
+// path: a DOS value, nothing at all, and a Unix zip's value (mode bits in the
+// high word); the written data and date stay, and read-only sticks after close.
+TEST(FileStream, AttributesThroughTheOpenFileMatchThoseThroughItsPath) {
+    ScratchFolder folder;
+    const int32_t stamp = static_cast<int32_t>((41u << 25 | 6u << 21 | 15u << 16) | (13u << 11 | 45u << 5 | 10u));
+    const uint32_t cases[] = {static_cast<uint32_t>(faReadOnly | faArchive), 0u, static_cast<uint32_t>(faArchive),
+                              0x81A40000u};
+    for (uint32_t attributes : cases) {
+        SCOPED_TRACE(std::to_string(attributes));
+        const std::string byHandle = folder.Path("handle-" + std::to_string(attributes) + ".txt");
+        const std::string byPath = folder.Path("path-" + std::to_string(attributes) + ".txt");
+        {
+            TFileStream stream(byHandle, fmCreate);
+            ASSERT_EQ(stream.Write("payload", 7), 7);
+            ASSERT_TRUE(stream.SetDosDateTime(stamp));
+            EXPECT_TRUE(stream.SetAttributes(attributes));
+        }
+        {
+            TFileStream stream(byPath, fmCreate);
+            ASSERT_EQ(stream.Write("payload", 7), 7);
+        }
+        EXPECT_TRUE(SetFileAttributesOf(byPath, attributes));
+        EXPECT_EQ(GetFileAttributesOf(byHandle), GetFileAttributesOf(byPath));
+        EXPECT_EQ((GetFileAttributesOf(byHandle) & faReadOnly) != 0, (attributes & faReadOnly) != 0);
+        EXPECT_EQ(FileDosDateTime(byHandle), stamp);
+        EXPECT_EQ(FileSizeOf(byHandle), 7);
+        (void)SetFileAttributesOf(byHandle, faArchive);  // the scratch folder can go
+        (void)SetFileAttributesOf(byPath, faArchive);
+    }
+}
+
 }  // namespace
 }  // namespace qz

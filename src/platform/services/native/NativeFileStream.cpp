@@ -9,6 +9,7 @@
 
 #include "platform/services/Exceptions.h"
 #include "platform/services/FileStream.h"
+#include "platform/services/FileSystem.h"
 #include "platform/services/native/DosDateTime.h"
 #include "platform/services/native/PathMapping.h"
 
@@ -118,5 +119,7 @@ bool TFileStream::SetDosDateTime(int32_t dosDateTime) {
     const timespec times[2] = {{0, UTIME_OMIT}, {time, 0}};
     return futimens(impl_->fd, times) == 0;
 }
+
+bool TFileStream::SetAttributes(uint32_t attributes) { return SetFileAttributesOf(fileName_, attributes); }
 
 }  // namespace qz

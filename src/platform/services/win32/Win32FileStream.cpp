@@ -99,4 +99,13 @@ bool TFileStream::SetDosDateTime(int32_t dosDateTime) {
            LocalFileTimeToFileTime(&local, &written) && SetFileTime(impl_->handle, nullptr, nullptr, &written);
 }
 
+// The same request as SetFileAttributesA makes (the attributes with
+// FILE_ATTRIBUTE_NORMAL added, the times left alone), without opening the
+// file once more.
+bool TFileStream::SetAttributes(uint32_t attributes) {
+    FILE_BASIC_INFO info{};
+    info.FileAttributes = attributes | FILE_ATTRIBUTE_NORMAL;
+    return SetFileInformationByHandle(impl_->handle, FileBasicInfo, &info, sizeof info) != 0;
+}
+
 }  // namespace qz
