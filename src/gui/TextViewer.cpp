@@ -32,12 +32,7 @@ TInstF2::TInstF2(const SetupDefinition& definition)
     SetBorderIcons(biSystemMenu | biMaximize);
     SetMinimumSize(244, 244);
     SetPosition(TPosition::poScreenCenter);
-    // Tahoma, not MS Sans Serif: for the Cyrillic character set Wine maps MS
-    // Sans Serif to an outline font of the system (Liberation Sans when it is
-    // there), and its text layout of that font's positioning table for a long
-    // Russian text reads outside the table and ends the program. Tahoma has
-    // Cyrillic letters on Windows and is one of Wine's own fonts.
-    SetFont(TFont{.name = "Tahoma", .height = 11, .cyrillic = true});
+    SetFont(TFont{.name = "MS Sans Serif", .height = 11, .cyrillic = true});
     SetKeyPreview(true);
     Panel1.SetAlign(TAlign::alBottom);
     Panel1.SetBevelWidth(0);
