@@ -5,7 +5,7 @@
 # virtual desktop (Wine draws the frames). The runs are scripted: a person's
 # tour (the About text with F1, Browse, the licence, Install, the final
 # message; on a Russian system first the language window, and no text
-# viewer: it ends the program under Wine with the Russian sample texts), and an
+# viewer), and an
 # English installation that finds a file in use (the retry question; a
 # second file held open in the same script is not opened in time under Wine). The program
 # photographs each window when it first waits (QZ_SCREENSHOTS); the chosen

@@ -40,7 +40,7 @@ export WINEPREFIX=$prefix
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-winemenubuilder.exe=d;mscoree,mshtml=}
 # What the stamp records: the fonts' version of this script and the desktop.
-fonts_version=1
+fonts_version=2
 stamp="$prefix/qz-prefix.stamp"
 
 stamp_says() { [ -f "$stamp" ] && grep -qxF "$1" "$stamp"; }
@@ -94,6 +94,11 @@ registry_file() {
   for pair in "Arial=Liberation Sans" "Times New Roman=Liberation Serif" "Courier New=Liberation Mono"; do
     printf '"%s"="%s"\r\n' "${pair%%=*}" "${pair#*=}"
   done
+  # Wine's MS Sans Serif has no Cyrillic letters, so a Cyrillic request for it
+  # would fall to an outline font of the host, and Wine's layout of a long
+  # Russian text in Liberation Sans ends the program. A Russian Windows has
+  # a Cyrillic MS Sans Serif; Tahoma, of Wine's own fonts, stands in for it.
+  printf '"MS Sans Serif,204"="Tahoma,204"\r\n'
   printf '\r\n[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]\r\n'
   for pair in "Arial=Liberation Sans" "Times New Roman=Liberation Serif" "Courier New=Liberation Mono"; do
     printf '"%s"="%s"\r\n' "${pair%%=*}" "${pair#*=}"

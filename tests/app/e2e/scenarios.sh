@@ -339,3 +339,19 @@ EOT
   delete_registry_key "$root\\.qzt"
   delete_registry_key "$root\\qzt"
 }
+
+# The text viewer with the sample product's Russian texts (About with F1, then
+# the licence) on a Russian system: long Cyrillic paragraphs in a multi-line
+# edit, laid out under Wine with the prefix's fonts; then the exit.
+scenario_viewer_texts_ru() {
+  new_machine
+  answer $LANGUAGE_RU "key F1" OK "press Лицензионное соглашение" OK "${EXIT_RU[@]}"
+  run_setup $RU
+  expect_status 2  # the user's exit
+  local caption
+  for caption in 'Описание задачника [файл readme.txt]' 'Лицензионное соглашение [файл license.txt]'; do
+    awk -F '\t' -v c="$caption" '$1 == "window" && $2 == c { found = 1 } END { exit !found }' "$TRANSCRIPT" ||
+      { show_transcript; fail "the text viewer \"$caption\" was not shown"; }
+  done
+  expect_nothing_installed
+}
