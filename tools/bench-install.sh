@@ -93,8 +93,9 @@ payload_args() {  # the extra arguments of make-sample-product.sh for a payload
   return 0
 }
 
-# The Wine machine of a payload: the sample product's prefix with the virtual
-# desktop set (or not), its setup folder, and a pristine copy to restore.
+# The Wine machine of a payload: the sample product's prefix (the project's
+# Wine prefix, with the virtual desktop set or not), its setup folder, and a
+# pristine copy to restore.
 make_wine_machine() {  # make_wine_machine PAYLOAD
   local dir=$out/$1 prefix=$out/$1/prefix
   # shellcheck disable=SC2046
@@ -107,16 +108,12 @@ make_wine_machine() {  # make_wine_machine PAYLOAD
     rm "$dir/setup-base/qzsetup.exe"
     x86_64-w64-mingw32-strip -o "$dir/setup-base/qzsetup.exe" "$baseline"
   fi
-  (
-    export WINEPREFIX=$prefix
-    if [ $desktop = 1 ]; then
-      wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-      wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x1024 /f >/dev/null 2>&1
-    else
-      wine reg delete 'HKCU\Software\Wine\Explorer' /v Desktop /f >/dev/null 2>&1 || true
-    fi
-    wineserver -w
-  )
+  if [ $desktop = 1 ]; then
+    "$top/tools/wine-prefix.sh" --desktop "$prefix"
+  else
+    "$top/tools/wine-prefix.sh" --no-desktop "$prefix"
+  fi
+  WINEPREFIX=$prefix wineserver -w
   rm -rf "$dir/pristine"
   cp -a "$prefix" "$dir/pristine"
 }
