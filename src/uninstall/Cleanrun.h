@@ -26,8 +26,9 @@ struct TCleanrunDialogs {
     std::function<void(const std::string& text)> error;
 };
 
-// At most this many paths are listed in the final message.
-constexpr size_t kMaxListedFiles = 20;
+// At most this many paths are listed in the final message (its dialog
+// scrolls a long list); beyond them the rest are only counted.
+constexpr size_t kMaxListedFiles = 1000;
 
 int RunCleanrun(const TCleanrunOptions& options, const TCleanrunTexts& texts, const TCleanrunDialogs& dialogs);
 

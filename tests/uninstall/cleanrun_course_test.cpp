@@ -147,6 +147,13 @@ TEST(CleanrunTextsTest, ListIsBoundedAndTheRestCounted) {
     const std::string russian = NotRemovedMessage(CleanrunTexts("ru"), "Left:", left, 20);
     EXPECT_NE(russian.find(Utf8ToWindows1251(u8"... и еще файлов: 5")), std::string::npos);
     EXPECT_EQ(NotRemovedMessage(CleanrunTexts("en"), "Left:", {"C:\\a"}, 20), "Left:\r\nC:\\a");
+    // The uninstaller's own bound: its dialog scrolls, so a long list is shown whole.
+    std::vector<std::string> many;
+    for (int i = 0; i < 300; ++i) many.push_back("C:\\QZ4\\g" + std::to_string(i));
+    const std::string whole = NotRemovedMessage(CleanrunTexts("en"), "Left:", many, kMaxListedFiles);
+    EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), 300);
+    EXPECT_NE(whole.find("\r\nC:\\QZ4\\g299"), std::string::npos);
+    EXPECT_EQ(whole.find("more files"), std::string::npos);
     EXPECT_FALSE(CleanrunTexts("ch").russian);
     EXPECT_TRUE(HasCyrillic(Utf8ToWindows1251(u8"Удаление QZ")));
     EXPECT_FALSE(HasCyrillic("Uninstall QZ"));

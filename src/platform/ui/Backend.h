@@ -47,6 +47,10 @@ TextSize MeasureText(const TFont& font, const std::string& text, int wrapWidth);
 // The frame's extra size around the client area for a border style.
 TextSize FrameExtra(const TForm& form);
 
+// The part of the screen that windows may cover (the screen less the
+// taskbar), in form units. Natively a fixed 1024 x 768 screen.
+TRect WorkArea();
+
 
 }  // namespace backend
 }  // namespace qz

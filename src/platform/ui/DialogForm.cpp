@@ -1,6 +1,7 @@
 #include "platform/ui/DialogForm.h"
 
 #include <algorithm>
+#include <string>
 
 #include "platform/ui/Backend.h"
 
@@ -12,6 +13,10 @@ constexpr int kMaxTextWidth = 420;
 constexpr int kButtonWidth = 75;
 constexpr int kButtonHeight = 25;
 constexpr int kButtonGap = 8;
+constexpr int kButtonGapAbove = 16;  // between the text and the buttons
+// A scrolling text box is wider than its text by its edges, margins and
+// vertical scroll bar.
+constexpr int kScrollBoxExtra = 28;
 
 TFont DialogFont() {
     TFont font;
@@ -60,21 +65,45 @@ TDialogForm::TDialogForm(const DialogModel& model) : TForm(DialogName(model.type
 
     const bool icon = model.type != TMsgDlgType::mtCustom;
     const int textLeft = icon ? kIconRect.right() + kMargin : kMargin;
-    auto& message = Add<TLabel>("Message", textLeft, kMargin);
-    message.SetAutoSize(false);
     // One line when it fits, else wrapped at the widest text width.
     auto size = backend::MeasureText(Font(), model.text, 0);
     if (size.width > kMaxTextWidth) size = backend::MeasureText(Font(), model.text, kMaxTextWidth);
-    message.SetWordWrap(true);
-    message.SetBounds(textLeft, icon ? std::max(kMargin, kIconRect.top + (32 - size.height) / 2) : kMargin,
-                      size.width, size.height);
-    message.SetCaption(model.text);
+    const int textTop = icon ? std::max(kMargin, kIconRect.top + (32 - size.height) / 2) : kMargin;
+    const int iconBottom = icon ? kIconRect.bottom() : 0;
+    const int belowText = kButtonGapAbove + kButtonHeight + kMargin;
+
+    // A text too tall for the work area (a long list of files) is shown in a
+    // read-only scrolling box, and the dialog is as tall as the work area
+    // allows with its buttons at the bottom.
+    const int tallest = backend::WorkArea().height - backend::FrameExtra(*this).height;
+    TControl* message = nullptr;
+    if (std::max(textTop + size.height, iconBottom) + belowText <= tallest) {
+        auto& label = Add<TLabel>("Message", textLeft, textTop);
+        label.SetAutoSize(false);
+        label.SetWordWrap(true);
+        label.SetBounds(textLeft, textTop, size.width, size.height);
+        label.SetCaption(model.text);
+        message = &label;
+    } else {
+        auto& box = Add<TMemo>("Message", textLeft, kMargin);
+        box.SetBounds(textLeft, kMargin, size.width + kScrollBoxExtra,
+                      std::max(iconBottom, tallest - belowText) - kMargin);
+        // Lines joined with CR LF: the box holds the same text as the label would.
+        size_t start = 0;
+        while (true) {
+            const size_t end = model.text.find("\r\n", start);
+            box.AddLine(model.text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            if (end == std::string::npos) break;
+            start = end + 2;
+        }
+        message = &box;
+    }
 
     const int count = static_cast<int>(model.buttons.size());
     const int buttonsWidth = count * kButtonWidth + (count - 1) * kButtonGap;
-    const int contentBottom = std::max(message.Top() + message.Height(), icon ? kIconRect.bottom() : 0);
-    const int clientWidth = std::max({message.Left() + message.Width() + kMargin, buttonsWidth + 2 * kMargin, 180});
-    const int buttonsTop = contentBottom + 16;
+    const int contentBottom = std::max(message->Top() + message->Height(), iconBottom);
+    const int clientWidth = std::max({message->Left() + message->Width() + kMargin, buttonsWidth + 2 * kMargin, 180});
+    const int buttonsTop = contentBottom + kButtonGapAbove;
     SetClientSize(clientWidth, buttonsTop + kButtonHeight + kMargin);
 
     int left = (clientWidth - buttonsWidth) / 2;

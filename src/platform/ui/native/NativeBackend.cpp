@@ -99,6 +99,8 @@ TextSize FrameExtra(const TForm& form) {
     return TextSize{0, 0};
 }
 
+TRect WorkArea() { return TRect{0, 0, 1024, 768}; }
+
 }  // namespace qz::backend
 
 namespace qz {

@@ -1,6 +1,7 @@
 // Showing forms and running their message loops: the main loop, the modal
 // loops (which end on a modal result, on hiding, or on terminate), keyboard
 // handling before dispatch, and timers.
+#include <algorithm>
 #include <set>
 
 #include "platform/ui/Application.h"
@@ -23,8 +24,10 @@ TForm* FormOfWindow(HWND window) {
 void CentreOnScreen(TForm& form) {
     const int screenWidth = Unscale(GetSystemMetrics(SM_CXSCREEN));
     const int screenHeight = Unscale(GetSystemMetrics(SM_CYSCREEN));
-    form.SetFrameBounds((screenWidth - form.Width()) / 2, (screenHeight - form.Height()) / 2, form.Width(),
-                        form.Height());
+    // A form as tall as the work area stays inside it rather than under the taskbar.
+    const TRect work = backend::WorkArea();
+    const int top = std::max(work.top, std::min((screenHeight - form.Height()) / 2, work.bottom() - form.Height()));
+    form.SetFrameBounds((screenWidth - form.Width()) / 2, top, form.Width(), form.Height());
 }
 
 void FocusFirst(TForm& form) {

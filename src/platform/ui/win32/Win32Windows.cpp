@@ -674,4 +674,11 @@ TextSize FrameExtra(const TForm& form) {
     return TextSize{Unscale(frame.right - frame.left), Unscale(frame.bottom - frame.top)};
 }
 
+TRect WorkArea() {
+    RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    return TRect{Unscale(area.left), Unscale(area.top), Unscale(area.right - area.left),
+                 Unscale(area.bottom - area.top)};
+}
+
 }  // namespace qz::backend
