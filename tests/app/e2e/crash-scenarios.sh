@@ -54,11 +54,15 @@ crash_run() {
 }
 
 # recovering_start: the next start of the program, attended: the recovery's
-# message when there is one to show, then Exit in the main window. Sets STATUS.
+# message when there is one to show, then Exit in the main window. Sets STATUS,
+# and INTERRUPTED to 1 when an unfinished journal was there to roll back (a run
+# killed before its first change leaves none).
 recovering_start() {
   local journal
   journal="$(host "$INSTALL_DIR\\UNINST")/qzsetup.jnl"
+  INTERRUPTED=0
   if [ -f "$journal" ] && ! grep -q $'^C\t' "$journal"; then
+    INTERRUPTED=1
     answer "OK	The previous installation into" "${EXIT_EN[@]}"
   else
     answer "${EXIT_EN[@]}"
@@ -77,6 +81,11 @@ expect_state_after_recovery() {
   root_state "$WORK/now.txt"
   if cmp -s "$before" "$WORK/now.txt"; then
     LANDED=before
+    if [ $INTERRUPTED = 0 ]; then
+      # Killed before the journal was begun: nothing to recover, a plain Exit.
+      [ "$STATUS" = 2 ] || { show_transcript; fail "$what: nothing to recover, yet exit code $STATUS, not 2"; }
+      return
+    fi
     [ "$STATUS" = 6 ] || { show_transcript; cat "$WORK/output.txt" >&2; fail "$what: recovered with exit code $STATUS, not 6"; }
     expect_dialog Information "$MSG_RECOVERED_EN"
     return
