@@ -48,6 +48,13 @@ new_machine() {
 # scenario leaves them to be looked at; the next one resets them anyway).
 leave_machine() {
   [ "$BACKEND" = wine ] || return 0
+  # A program the run started (the finishing program writing its record) may
+  # still be writing in the product's folder for a moment after the run ended.
+  local try
+  for try in 1 2 3 4 5; do
+    "$TOP/tools/make-sample-product.sh" "$ROOT" "$SETUP_DIR" --clean 2>/dev/null && return 0
+    sleep 1
+  done
   "$TOP/tools/make-sample-product.sh" "$ROOT" "$SETUP_DIR" --clean || fail "could not clean the prefix $ROOT"
 }
 
@@ -369,6 +376,7 @@ hold_open() {
       "$TOP/tools/sample/holder.cpp" || fail "cannot build the holder program"
   fi
   cp "$(host "$held")" "$WORK/held-before"
+  : > "$WORK/holder.out"
   wine_run "$holder" "$held" "$(unix_file_path "$HOLDER_STOP")" > "$WORK/holder.out" 2>&1 &
   HOLDER_PID=$!
   # The holder ends with the scenario, also when a check fails.
