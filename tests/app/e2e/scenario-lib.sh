@@ -334,31 +334,68 @@ damage_member() {
     seek($f, $at, 0); print $f chr(ord($byte) ^ 0x55); close($f);' "$SETUP_DIR/qzsetup.dat"
 }
 
-# snapshot_destination: remembers the destination's files before a run that
-# is to be undone.
+# expect_member_read_only NAME...: the data archive stores each member with
+# the DOS read-only attribute (as Info-ZIP's zip stores a file without write
+# permission).
+expect_member_read_only() {
+  local name attributes
+  for name in "$@"; do
+    attributes=$(unzip -Zv "$SETUP_DIR/qzsetup.dat" | awk -v name="$name" '
+      $0 == "  " name { found = 1 }
+      found && /MS-DOS file attributes/ { print; found = 0 }')
+    [[ $attributes == *read-only* ]] || fail "the member $name is not stored read-only: ${attributes:-not found}"
+  done
+}
+
+# file_states DIR: one line a file below DIR: its path, size, last-write
+# time, read-only attribute (no write permission at all, as both backends map
+# it) and contents' checksum, sorted by path.
+file_states() {
+  (
+    cd "$1"
+    find . -type f -printf '%P\t%s\t%TY-%Tm-%Td %TT\t%m\n' | LC_ALL=C sort | while IFS=$'\t' read -r path size date mode; do
+      local attribute=read-only
+      (( (8#$mode & 8#222) == 0 )) || attribute=writable
+      printf '%s\t%s\t%s\t%s\t%s\n' "$path" "$size" "$date" "$attribute" "$(md5sum < "$path" | cut -d' ' -f1)"
+    done
+  )
+}
+
+# snapshot_destination: remembers the destination's files (a copy, and their
+# states) before a run that is to be undone.
 snapshot_destination() {
   rm -rf "$WORK/before"
   cp -a "$(host "$INSTALL_DIR")" "$WORK/before"
+  file_states "$WORK/before" > "$WORK/before-states.txt"
+}
+
+# expect_no_set_aside_copies: no file set aside by a run (name.qz~N) is left
+# in the destination or the system directory.
+expect_no_set_aside_copies() {
+  local left
+  left=$( { find "$(host "$INSTALL_DIR")" -name '*.qz~*'; find "$(host "$SYSTEM_DIR")" -maxdepth 1 -name '*.qz~*'; } 2>/dev/null)
+  [ -z "$left" ] || fail "set-aside copies were left: $left"
 }
 
 # expect_aborted: the run ended in the data-copy error and undid itself: every
-# file of the destination as before (replaced ones restored, placed ones
-# gone), the directories it made for members gone, the staging directory gone,
-# the uninstall directory gone unless it was there before (and then without a
-# log of this run), nothing started.
+# file of the destination as before (replaced ones restored with their
+# contents, dates and read-only attributes, placed ones gone), the directories
+# it made for members gone, the staging directory, the change journal and
+# every set-aside copy gone, the uninstall directory gone unless it was there
+# before (and then without a log of this run), nothing started.
 expect_aborted() {
-  local dest member dir
+  local dest dir
   dest=$(host "$INSTALL_DIR")
   expect_dialog Error 'Data-copy error. It seems likely that the install application is not in the administrator mode or the qzsetup.dat file is corrupted. Installation will be terminated.'
-  diff <(cd "$WORK/before" && find . -type f | sort) <(cd "$dest" && find . -type f | sort) >&2 ||
-    fail "the destination's files differ from those before the run (< before, > after)"
-  (cd "$WORK/before" && find . -type f -print0) | while IFS= read -r -d '' member; do
-    cmp -s "$WORK/before/$member" "$dest/$member" || fail "$member was not restored"
-  done
+  file_states "$dest" > "$WORK/after-states.txt"
+  diff -u "$WORK/before-states.txt" "$WORK/after-states.txt" >&2 ||
+    fail "the destination's files differ from those before the run (path, size, date, attribute, checksum; - before, + after)"
   archive_members | grep -vi '^SYSTEM/' | sed -n 's|/[^/]*$||p' | sort -u | while IFS= read -r dir; do
     [ -d "$WORK/before/$dir" ] || [ ! -e "$dest/$dir" ] || fail "directory $dir made by the run was left"
   done
   expect_no_file "$INSTALL_DIR\\TEMP"
+  expect_no_file "$INSTALL_DIR\\UNINST\\qzsetup.jnl"
+  expect_no_set_aside_copies
   [ -d "$WORK/before/UNINST" ] || [ ! -e "$dest/UNINST" ] || fail "the uninstall directory made by the run was left"
   expect_no_file "$INSTALL_DIR\\UNINST\\$LOG_NAME"
   [ -z "$(programs_group)" ] || fail "a program group was made"

@@ -284,6 +284,49 @@ scenario_abort_unsafe_member_names() {
   done
 }
 
+# Read-only files and the rollback. Three members are stored read-only: the
+# new DELPHI7/ompenv.pas, LIB/QZ4_.txt (which replaces the base product's
+# file) and a later one. A complete run places them read-only. Then, on a
+# machine whose base LIB\QZ4_.txt is read-only, the later member is damaged:
+# the abort removes the placed read-only file with its directory and the
+# damaged member's read-only output, and puts the base file back with its
+# contents, date and read-only attribute; nothing of the run is left.
+scenario_abort_read_only_members() {
+  local tree="$WORK/tree" member
+  local read_only=(DELPHI7/ompenv.pas LIB/QZ4_.txt SAMPLES/OMP/OMPFor/OMPFor03/main.cpp)
+  step "complete run with read-only members"
+  new_machine --autorun
+  extract_reference "$tree"
+  for member in "${read_only[@]}"; do chmod a-w "$tree/$member"; done
+  repack_archive "$tree"
+  expect_member_read_only "${read_only[@]}"
+  answer "$OK_EN"
+  run_setup
+  expect_status 0
+  expect_dialog Information "$MSG_INSTALLED_EN$MSG_SHORTCUTS_EN$MSG_FINISH_EN"
+  for member in "${read_only[@]}"; do
+    (( (8#$(stat -c %a "$(host "$INSTALL_DIR")/$member") & 8#222) == 0 )) ||
+      fail "$member was not placed read-only: $(stat -c %A "$(host "$INSTALL_DIR")/$member")"
+  done
+  expect_finisher_started -len
+
+  step "aborted run with read-only members over a read-only base file"
+  new_machine --autorun
+  repack_archive "$tree"
+  damage_member SAMPLES/OMP/OMPFor/OMPFor03/main.cpp
+  chmod a-w "$(host "$INSTALL_DIR")/LIB/QZ4_.txt"
+  touch -d '2025-11-05 14:30:12' "$(host "$INSTALL_DIR")/LIB/QZ4_.txt"
+  snapshot_destination
+  answer "OK	Data-copy error."
+  run_setup
+  expect_status 4
+  expect_aborted
+  expect_no_file "$INSTALL_DIR\\DELPHI7"
+  grep -q $'^LIB/QZ4_.txt\t.*\t2025-11-05 14:30:12[.0-9]*\tread-only\t' "$WORK/after-states.txt" ||
+    fail "LIB/QZ4_.txt did not come back read-only with its date: $(grep '^LIB/QZ4_.txt' "$WORK/after-states.txt")"
+  chmod u+w "$(host "$INSTALL_DIR")/LIB/QZ4_.txt"
+}
+
 # A file in use (held open by another program; under Wine only): Retry shows
 # the question again while it is held, Ignore keeps the old file, and the
 # final message lists it among the problems; the finishing program is not run.
@@ -305,6 +348,25 @@ scenario_locked_file_retry_ignore() {
   expect_file "$INSTALL_DIR\\omptasks.dat"
   ! grep -qiF 'LIB\QZ4_.txt' "$(LOG_FILE)" || fail "the file not updated is in the uninstall log"
   expect_finisher_not_started
+}
+
+# A file in use that the user leaves with Ignore, then a damaged member ends
+# the run (under Wine only): the held file is untouched, every other file of
+# the destination is as before the run, and nothing of the run is left.
+scenario_locked_file_ignore_then_abort() {
+  [ "$BACKEND" = wine ] || fail "this scenario needs the Windows build under Wine"
+  local held="$INSTALL_DIR\\LIB\\QZ4_.txt"
+  new_machine --autorun
+  damage_member SAMPLES/OMP/OMPFor/OMPFor03/main.cpp  # after LIB/QZ4_.txt in the archive
+  snapshot_destination
+  hold_open "$held"
+  answer "Ignore	Could not update the \"$held\"" "OK	Data-copy error."
+  run_setup
+  release_held
+  expect_status 4
+  expect_dialog Warning "Could not update the \"$held\" file. It seems likely that the file is used by one of the executing applications. Close all applications, except the install program, and press the \"Repeat\" button. If file updating fails again, press the \"Next\" button."
+  cmp -s "$WORK/held-before" "$(host "$held")" || fail "the file in use was changed"
+  expect_aborted
 }
 
 # A definition with one file association (the test program
