@@ -67,8 +67,8 @@ std::vector<TRecord> ReadRecords(const std::string& path) {
 #ifdef QZ_CRASH_POINTS
 // The test builds' crash points: with QZ_CRASH_AT=N in the environment, the
 // program ends at once, as if killed, at the Nth point; a point lies before
-// and after every record is written, so that each change is cut off both
-// before it is made and once it is made.
+// and after every write of records and after each change of a group, so that
+// each change is cut off both before it is made and once it is made.
 void CrashPoint() {
     static const long target = [] {
         const char* value = std::getenv("QZ_CRASH_AT");
@@ -168,26 +168,58 @@ std::string ChangeJournalPath(const std::string& installDir) { return installDir
 
 bool TChangeJournal::Begin(const std::string& installDir) {
     path_.clear();
+    announced_.clear();
+    file_.Close();
     asideCount_ = 0;
     const std::string path = ChangeJournalPath(installDir);
     const std::string uninstallDir = DirectoryPart(path);
     const bool created = !DirectoryIsThere(uninstallDir) && CreateSingleDirectory(uninstallDir);
     std::string text = Escaped(kHeader) + '\t' + Escaped(installDir) + '\t' + kEnd + "\r\n";
     if (created) text += "U\t" + Escaped(uninstallDir) + '\t' + kEnd + "\r\n";
-    if (FileIsThere(path) || !AppendToDisk(path, text)) return false;
+    if (FileIsThere(path) || !file_.Open(path) || !file_.Append(text) || !file_.Flush()) {
+        file_.Close();
+        return false;
+    }
     path_ = path;
     return true;
 }
 
-void TChangeJournal::Append(const TRecord& fields) {
+void TChangeJournal::Announce(const TRecord& fields) {
     if (!Active()) return;
-    std::string line;
-    for (const std::string& field : fields) line += Escaped(field) + '\t';
-    line += std::string(kEnd) + "\r\n";
+    for (const std::string& field : fields) announced_ += Escaped(field) + '\t';
+    announced_ += std::string(kEnd) + "\r\n";
+}
+
+void TChangeJournal::WriteAnnounced() {
+    if (!Active() || announced_.empty()) return;
+    const std::string text = std::move(announced_);
+    announced_.clear();
     CrashPoint();
-    if (!AppendToDisk(path_, line))
+    if (!file_.Append(text) || !file_.Flush())
         throw EChangeJournal("The change journal " + path_ + " could not be written; nothing more is changed.");
     CrashPoint();
+}
+
+void TChangeJournal::ChangeMade() { CrashPoint(); }
+
+void TChangeJournal::Append(const TRecord& fields) {
+    Announce(fields);
+    WriteAnnounced();
+}
+
+void TChangeJournal::AnnounceDirectory(const std::string& dir) { Announce({"D", dir}); }
+
+void TChangeJournal::AnnounceNewFile(const std::string& path) { Announce({"N", path}); }
+
+std::string TChangeJournal::AnnounceAside(const std::string& path, uint32_t attributes) {
+    std::string aside;
+    do {
+        aside = path + kAsideMark + std::to_string(++asideCount_);
+    } while (GetFileAttributesOf(aside) != kInvalidFileAttributes);
+    char hex[16];
+    std::snprintf(hex, sizeof hex, "%x", attributes);
+    Announce({"A", path, aside, hex});
+    return aside;
 }
 
 bool TChangeJournal::CreateDirectories(const std::string& dir) {
@@ -218,13 +250,8 @@ bool TChangeJournal::MakeRoomFor(const std::string& path) {
 }
 
 std::string TChangeJournal::SetAside(const std::string& path) {
-    std::string aside;
-    do {
-        aside = path + kAsideMark + std::to_string(++asideCount_);
-    } while (FileIsThere(aside) || DirectoryIsThere(aside));
-    char attributes[16];
-    std::snprintf(attributes, sizeof attributes, "%x", GetFileAttributesOf(path));
-    Append({"A", path, aside, attributes});
+    const std::string aside = AnnounceAside(path, GetFileAttributesOf(path));
+    WriteAnnounced();
     return RenameOnSameVolume(path, aside) ? aside : std::string();
 }
 
@@ -265,6 +292,7 @@ TJournalReplay TChangeJournal::Commit() {
     Append({"C"});
     const std::string path = path_;
     path_.clear();
+    file_.Close();
     return Replay(path, false);
 }
 
@@ -272,6 +300,8 @@ TJournalReplay TChangeJournal::Rollback() {
     if (!Active()) return {};
     const std::string path = path_;
     path_.clear();
+    announced_.clear();
+    file_.Close();
     return Replay(path, true);
 }
 

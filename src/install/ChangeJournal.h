@@ -4,7 +4,9 @@
 //
 // Before each change the journal appends one record to its file in the
 // destination's UNINST directory and has it reach the disk; only then is the
-// change made. A file that is replaced or removed is first renamed aside, on
+// change made. Placed files go in groups: their records are announced, reach
+// the disk together, and then their changes are made, so that a record may
+// stand for a change that was never made (the rollback passes over it). A file that is replaced or removed is first renamed aside, on
 // its own volume and in its own directory, under a name no other file has;
 // the rename never copies, so a file in use fails it. At the successful end
 // Commit marks the journal committed, removes the set-aside copies and the
@@ -31,6 +33,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/services/DiskAppendFile.h"
 #include "platform/services/Exceptions.h"
 #include "platform/services/Registry.h"
 
@@ -73,6 +76,19 @@ public:
     bool MakeRoomFor(const std::string& path);
     // Sets the file aside; its set-aside name, empty when the rename failed.
     std::string SetAside(const std::string& path);
+    // Records announced for a group of changes, none of which is made before
+    // WriteAnnounced has had them reach the disk; a record written alone
+    // (by every other call here) takes the announced ones with it.
+    void AnnounceDirectory(const std::string& dir);
+    void AnnounceNewFile(const std::string& path);
+    // The set-aside name chosen for the file at path, which has the given
+    // attributes; the record of the rename is announced.
+    std::string AnnounceAside(const std::string& path, uint32_t attributes);
+    // Writes the announced records and has them reach the disk; raises
+    // EChangeJournal when that fails (the records are dropped).
+    void WriteAnnounced();
+    // In the test builds a crash point: after each change of a group is made.
+    void ChangeMade();
     // Moves a set-aside copy on (into the uninstaller's backup); false on failure.
     bool MoveAsideCopy(const std::string& from, const std::string& to);
     // Registry writes with the earlier state recorded; raise as the registry calls do.
@@ -86,10 +102,15 @@ public:
 
 private:
     void Append(const std::vector<std::string>& fields);
+    void Announce(const std::vector<std::string>& fields);
     void RecordKey(RegistryRoot root, const std::string& key);
     void RecordValue(RegistryRoot root, const std::string& key, const std::string& name);
 
     std::string path_;
+    // The journal file, open from Begin to the commit or the rollback.
+    TDiskAppendFile file_;
+    // Announced records not yet written.
+    std::string announced_;
     int asideCount_ = 0;
 };
 

@@ -34,6 +34,10 @@ void TInstallationRun::ConfigureUnZipper() {
     UnZipper1.SetDoAll(true);
     // The component's own prompts are the client's concern.
     client_.ConfigureExtraction(UnZipper1);
+    DrainBefore(UnZipper1.OnAskForDisk);
+    DrainBefore(UnZipper1.OnAskOverwrite);
+    DrainBefore(UnZipper1.OnShowNotice);
+    UnZipper1.OnStartUnZip = [this](TUnZipper& s, int i, const std::string&, bool&) { UnZipper1StartUnZip(s, i); };
     UnZipper1.OnTotalPercentDone = [this](TUnZipper& s, int p) { UnZipper1TotalPercentDone(s, p); };
     UnZipper1.OnEndUnZip = [this](TUnZipper& s, int i, const std::string& n) { UnZipper1EndUnZip(s, i, n); };
     // Every member must arrive intact and stay below the staging directory;
@@ -53,6 +57,15 @@ void TInstallationRun::ConfigureUnZipper() {
     UnZipper1.Loaded();
 }
 
+template <typename Handler>
+void TInstallationRun::DrainBefore(Handler& handler) {
+    if (!handler) return;
+    handler = [this, shown = handler](auto&&... arguments) {
+        DrainPlacements();
+        return shown(std::forward<decltype(arguments)>(arguments)...);
+    };
+}
+
 TRunOutcome TInstallationRun::Execute() {
     TPhaseTimer timer("installation run");
     client_.ProcessPendingMessages();
@@ -62,6 +75,7 @@ TRunOutcome TInstallationRun::Execute() {
     MoveProgress(0);
     SetProgressMax(ProgressMax(definition_));
     Run = TRunState{};
+    placing_ = TPlacementGroup{};
     journal_->Note("Installation run into " + definition_.InstallDir + " (staging directory " + StagingDir(definition_) +
                    ")");
     currentVolume_ = 1;  // the volume the data-copy error names if the run cannot begin
@@ -120,6 +134,7 @@ std::string TInstallationRun::ExtractVolumes() {
             TPhaseTimer volumeTimer("archive volume");
             UnZipper1.SetZipName(path);
             UnZipper1.UnZip();
+            if (!Run.Finished) DrainPlacements();
         } catch (const std::exception& error) {
             // The volume could not be read or a member was rejected; the abort
             // path reports it with the data-copy error.
@@ -141,6 +156,11 @@ TPlacement TInstallationRun::Placement() {
                       changes_, journal_};
 }
 
+void TInstallationRun::DrainPlacements() {
+    TPhaseTimer timer("placing files");
+    placing_.Drain(Placement());
+}
+
 void TInstallationRun::UnZipper1TotalPercentDone(TUnZipper&, int Percent) {
     MoveProgress(VolumePosition(currentVolume_, Percent));
 }
@@ -159,11 +179,17 @@ void TInstallationRun::RejectMember(int FileIndex, const std::string& reason) {
     throw EArchiveRejected(message);
 }
 
+// A member extracted again over a staging copy still to be placed: that copy
+// is placed first.
+void TInstallationRun::UnZipper1StartUnZip(TUnZipper& Sender, int FileIndex) {
+    if (FileIndex >= 0 && FileIndex < Sender.Count() && placing_.Holds(Sender.FullName(FileIndex))) DrainPlacements();
+}
+
 void TInstallationRun::UnZipper1EndUnZip(TUnZipper& Sender, int FileIndex, const std::string&) {
     client_.ShowStage(definition_.InstallTitle + definition_.StageCopying);
     {
-        TPhaseTimer timer("placing a file");
-        PlaceFile(Placement(), Sender.FullName(FileIndex));
+        TPhaseTimer timer("placing files");
+        placing_.Add(Placement(), Sender.FullName(FileIndex));
     }
     if (FileIndex == Sender.Count() - 1 && currentVolume_ == definition_.ArchiveCount) FinishInstallation();
 }
@@ -202,6 +228,7 @@ void TInstallationRun::CreateShortcuts() {
 // uninstaller's backup just before.
 void TInstallationRun::FinishInstallation() {
     TPhaseTimer timer("finishing");
+    DrainPlacements();
     if (!definition_.SetupCopyName.empty()) PlaceFile(Placement(), definition_.SetupCopyName);
     client_.ShowStage(definition_.InstallTitle + definition_.StageShortcuts);
     const std::vector<TAssociationKey> associationsBefore = AssociationsBefore(definition_);
@@ -261,6 +288,14 @@ void TInstallationRun::ReportAndEnd() {
 }
 
 void TInstallationRun::Abort(const std::string& reason) {
+    // What was extracted before the failure is placed first, as the
+    // rollback undoes it with the rest; when that fails too, what is still
+    // pending is never made.
+    try {
+        DrainPlacements();
+    } catch (const std::exception& error) {
+        journal_->Note("Pending files not placed: " + OneLine(error.what()));
+    }
     const std::string message =
         FormatText(definition_.FmtDataCopyError, {definition_.ArchiveName + VolumeSuffix(currentVolume_)});
     journal_->Note("Run aborted: " + OneLine(reason));

@@ -1,8 +1,9 @@
 // TInstallationRun: one installation, without any window. It unpacks every
 // data archive volume into the staging directory with its extraction
-// component, places each file as soon as it is extracted, finishes with shell
+// component, places the extracted files in groups (TPlacementGroup), finishes with shell
 // integration, the uninstall log and one final message, or rolls everything
-// back after a failure. Each change is recorded in its change journal first. What the user is to see and answer goes through
+// back after a failure. Each change is recorded in its change journal first.
+// What the user is to see and answer goes through
 // its client (TInstallationClient), in the order the user sees it.
 #pragma once
 #include <string>
@@ -12,6 +13,7 @@
 #include "install/ChangeJournal.h"
 #include "install/InstallationClient.h"
 #include "install/PlaceFile.h"
+#include "install/PlacementGroup.h"
 #include "install/RunState.h"
 
 namespace qz {
@@ -47,9 +49,16 @@ private:
     // Extracts the volumes in order; the reason of a failure, empty when none.
     std::string ExtractVolumes();
     TPlacement Placement();
+    // Makes the pending placements before anything whose order matters.
+    void DrainPlacements();
+    // The client's handler of a reader's question or notice makes the
+    // pending placements first.
+    template <typename Handler>
+    void DrainBefore(Handler& handler);
 
     // Handlers of the extraction component.
     void UnZipper1TotalPercentDone(TUnZipper& Sender, int Percent);
+    void UnZipper1StartUnZip(TUnZipper& Sender, int FileIndex);
     void UnZipper1EndUnZip(TUnZipper& Sender, int FileIndex, const std::string& FName);
     // Archive checks that end the run through the data-copy error.
     void CheckMemberNames(TUnZipper& Sender, int NumFiles, int64_t TotalBytes, bool& StopNow);
@@ -76,6 +85,8 @@ private:
     TRunState Run;
     // Every change the run makes to the machine, recorded before it is made.
     TChangeJournal changes_;
+    // The extracted files whose placement is planned but not yet made.
+    TPlacementGroup placing_;
     TUnZipper UnZipper1;
     // The number (from 1) of the archive volume being extracted.
     int currentVolume_ = 0;

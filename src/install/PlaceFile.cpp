@@ -1,6 +1,7 @@
 #include "install/PlaceFile.h"
 
 #include "install/ChangeJournal.h"
+#include "install/DestinationDirs.h"
 #include "install/PlacementRules.h"
 #include "install/RunState.h"
 #include "install/SetupJournal.h"
@@ -20,13 +21,20 @@ bool IsStrictlyNewer(const std::string& candidate, const std::string& existing) 
     return static_cast<uint32_t>(FileDosDateTime(candidate)) > static_cast<uint32_t>(FileDosDateTime(existing));
 }
 
-// Creates the destination's directory when it is missing and records it (not
-// its parents) in DirList, in upper case, unless an equal entry is there or
-// the list is full. A directory that cannot be created is not recorded.
-void EnsureDestinationDirectory(const TPlacement& placement, const std::string& dir) {
-    if (DirectoryIsThere(dir)) return;
-    if (!placement.changes.CreateDirectories(dir)) return;
-    SetupDefinition& definition = placement.definition;
+// The missing directories on the way to dir, their records announced; none
+// when the outermost would be a drive's root, which cannot be created.
+std::vector<std::string> PlanDirectories(const TPlacement& placement, TDestinationDirs& dirs, const std::string& dir) {
+    std::vector<std::string> missing = dirs.MissingOnTheWay(dir);
+    if (missing.empty() || missing.front().size() <= 3) return {};
+    dirs.WillExist(missing);
+    for (const std::string& d : missing) placement.changes.AnnounceDirectory(d);
+    return missing;
+}
+
+// Records the destination's directory, which the run created, in DirList,
+// in upper case (not its parents), unless an equal entry is there or the
+// list is full.
+void RecordCreatedDirectory(SetupDefinition& definition, const std::string& dir) {
     const std::string upper = UpperAscii(dir);
     for (int i = 0; i < definition.DirCount; ++i)
         if (UpperAscii(definition.DirList[i]) == upper) return;
@@ -34,42 +42,54 @@ void EnsureDestinationDirectory(const TPlacement& placement, const std::string& 
     definition.DirList[definition.DirCount++] = upper;
 }
 
+// Creates the planned directories, from the outermost; the destination's
+// (the last) goes into DirList when it exists afterwards. A directory that
+// cannot be created is not recorded.
+void CreateDirectories(const TPlacement& placement, TDestinationDirs& dirs, const std::vector<std::string>& newDirs) {
+    if (newDirs.empty()) return;
+    for (size_t i = 0; i < newDirs.size(); ++i) {
+        if (CreateSingleDirectory(newDirs[i])) continue;
+        for (size_t j = i; j < newDirs.size(); ++j) dirs.Forget(newDirs[j]);
+        if (!DirectoryIsThere(newDirs.back())) return;
+        break;
+    }
+    RecordCreatedDirectory(placement.definition, newDirs.back());
+}
+
 bool AskRetry(const TPlacement& placement, const std::string& dest) {
     const SetupDefinition& definition = placement.definition;
     return placement.retryFileInUse(FormatText(definition.FmtUpdateRetry, {dest, definition.ProductName}));
 }
 
-// Moves src to dest. An existing dest is first set aside (asking the user to
-// retry while it is in use) and put back when the new file cannot be moved in.
-bool ReplaceFile(const TPlacement& placement, const std::string& src, const std::string& dest) {
+// Moves the staging copy to dest. An existing dest is first set aside
+// (asking the user to retry while it is in use) and put back when the new
+// file cannot be moved in.
+bool ReplaceFile(const TPlacement& placement, const TPlannedFile& plan) {
     std::string aside;
-    if (FileIsThere(dest)) {
-        aside = placement.changes.SetAside(dest);
+    if (plan.existed) {
+        if (RenameOnSameVolume(plan.dest, plan.aside)) aside = plan.aside;
         while (aside.empty()) {
-            if (!AskRetry(placement, dest)) return false;
-            aside = placement.changes.SetAside(dest);
+            if (!AskRetry(placement, plan.dest)) return false;
+            aside = placement.changes.SetAside(plan.dest);
         }
-    } else {
-        placement.changes.MakeRoomFor(dest);
     }
-    if (!MoveFileTo(src, dest)) {
-        if (!aside.empty()) RenameOnSameVolume(aside, dest);
+    if (!MoveFileTo(plan.src, plan.dest)) {
+        if (!aside.empty()) RenameOnSameVolume(aside, plan.dest);
         return false;
     }
-    if (!aside.empty()) placement.state.ReplacedFiles.push_back({dest, aside});
+    if (!aside.empty()) placement.state.ReplacedFiles.push_back({plan.dest, aside});
     return true;
 }
 
 // A kept file: an existing one stays untouched, a missing one is created.
 // False when it was missing and could not be created.
-bool PlaceKeptFile(const TPlacement& placement, const std::string& src, const std::string& dest, bool& written) {
+bool PlaceKeptFile(const TPlannedFile& plan, bool& written) {
     written = false;
-    if (FileIsThere(dest)) {
-        DeleteFileAt(src);
+    if (plan.existed) {
+        DeleteFileAt(plan.src);
         return true;
     }
-    placement.changes.MakeRoomFor(dest);
-    written = MoveFileTo(src, dest);
+    written = MoveFileTo(plan.src, plan.dest);
     return written;
 }
 
@@ -79,45 +99,66 @@ void Note(const TPlacement& placement, const std::string& text) {
 
 }  // namespace
 
-void PlaceFile(const TPlacement& placement, const std::string& memberName) {
+TPlannedFile PlanPlacement(const TPlacement& placement, TDestinationDirs& dirs, const std::string& memberName) {
     if (!IsSafeMemberName(memberName))
         throw EArchiveRejected("The archive member name \"" + memberName + "\" leaves the destination directory.");
+    TPlannedFile plan;
     if (IsExcludedDir(placement.excludedDirs, DirectoryPart(memberName))) {
-        Note(placement, "Skipped (excluded directory): " + memberName);
-        return;
+        plan.skipped = "Skipped (excluded directory): " + memberName;
+        return plan;
     }
-
     SetupDefinition& definition = placement.definition;
-    TRunState& state = placement.state;
-    const std::string src = StagingDir(definition) + '\\' + memberName;
-    const std::string dest = DestinationOf(definition, memberName);
-    const bool systemMember = IsSystemMember(memberName);
-    if (systemMember && FileIsThere(dest) && !IsCoreLibrary(dest) && !IsStrictlyNewer(src, dest)) {
-        Note(placement, "Kept (the system's copy is not older): " + dest);
+    plan.src = StagingDir(definition) + '\\' + memberName;
+    plan.dest = DestinationOf(definition, memberName);
+    plan.systemMember = IsSystemMember(memberName);
+    // One look at the destination: whether a file is there, and its
+    // attributes for the record of its rename.
+    const uint32_t attributes = GetFileAttributesOf(plan.dest);
+    plan.existed = attributes != kInvalidFileAttributes && (attributes & faDirectory) == 0;
+    if (plan.systemMember && plan.existed && !IsCoreLibrary(plan.dest) && !IsStrictlyNewer(plan.src, plan.dest)) {
+        plan.skipped = "Kept (the system's copy is not older): " + plan.dest;
+        return plan;
+    }
+    plan.newDirs = PlanDirectories(placement, dirs, DirectoryPart(plan.dest));
+    plan.kept = IsKeptFile(definition, memberName);
+    if (!plan.existed) placement.changes.AnnounceNewFile(plan.dest);
+    else if (!plan.kept) plan.aside = placement.changes.AnnounceAside(plan.dest, attributes);
+    return plan;
+}
+
+void CarryOut(const TPlacement& placement, TDestinationDirs& dirs, const TPlannedFile& plan) {
+    if (!plan.skipped.empty()) {
+        Note(placement, plan.skipped);
         return;
     }
-
-    EnsureDestinationDirectory(placement, DirectoryPart(dest));
-
+    CreateDirectories(placement, dirs, plan.newDirs);
+    TRunState& state = placement.state;
     bool written = true;
-    const bool existed = FileIsThere(dest);
-    if (!IsKeptFile(definition, memberName)) {
-        if (!ReplaceFile(placement, src, dest)) {
-            AppendFailure(state.NotUpdatedFiles, dest);
-            DeleteFileAt(src);
-            Note(placement, "Not updated (the file could not be replaced): " + dest);
+    if (!plan.kept) {
+        if (!ReplaceFile(placement, plan)) {
+            AppendFailure(state.NotUpdatedFiles, plan.dest);
+            DeleteFileAt(plan.src);
+            Note(placement, "Not updated (the file could not be replaced): " + plan.dest);
             return;
         }
-    } else if (!PlaceKeptFile(placement, src, dest, written)) {
-        AppendFailure(state.NotCreatedFiles, dest);
-        DeleteFileAt(src);
-        Note(placement, "Not created (the file could not be created): " + dest);
+    } else if (!PlaceKeptFile(plan, written)) {
+        AppendFailure(state.NotCreatedFiles, plan.dest);
+        DeleteFileAt(plan.src);
+        Note(placement, "Not created (the file could not be created): " + plan.dest);
         return;
     }
-    Note(placement, std::string(!written ? "Kept (present already): " : existed ? "Replaced: " : "Placed: ") + dest);
-    if (systemMember) return;
-    state.UninstallList.push_back(dest);
-    if (written) state.PlacedFiles.push_back(dest);
+    Note(placement,
+         std::string(!written ? "Kept (present already): " : plan.existed ? "Replaced: " : "Placed: ") + plan.dest);
+    if (plan.systemMember) return;
+    state.UninstallList.push_back(plan.dest);
+    if (written) state.PlacedFiles.push_back(plan.dest);
+}
+
+void PlaceFile(const TPlacement& placement, const std::string& memberName) {
+    TDestinationDirs dirs;
+    const TPlannedFile plan = PlanPlacement(placement, dirs, memberName);
+    placement.changes.WriteAnnounced();
+    CarryOut(placement, dirs, plan);
 }
 
 }  // namespace qz

@@ -13,6 +13,7 @@ namespace qz {
 struct SetupDefinition;
 struct TRunState;
 class TChangeJournal;
+class TDestinationDirs;
 class TSetupJournal;
 
 // Raised when an archive member cannot be installed safely or was rejected by
@@ -37,13 +38,38 @@ struct TPlacement {
     TSetupJournal* journal = nullptr;
 };
 
-// Places the staging copy of memberName (a relative path with backslashes).
-// An existing destination file is renamed aside through the change journal
-// before the new one is moved in, so that a rollback can put it back. Outcomes
-// are recorded in the run's state (uninstall list, failure texts, files
-// written and replaced) and in the definition's DirList (directories
-// created). Raises EArchiveRejected for a member name that would leave its
-// destination root.
+// What placing one member comes to, decided before any of it is done.
+struct TPlannedFile {
+    std::string src;   // the staging copy
+    std::string dest;  // empty when nothing is placed
+    // When nothing is placed (an excluded directory, a system file kept):
+    // the note saying so.
+    std::string skipped;
+    bool systemMember = false;
+    bool kept = false;     // a kept file: an existing one stays untouched
+    bool existed = false;  // a file was at dest when the plan was made
+    // Where an existing file that is replaced is set aside.
+    std::string aside;
+    // The missing directories of dest, outermost first, to be created.
+    std::vector<std::string> newDirs;
+};
+
+// Plans the placement of the staging copy of memberName (a relative path
+// with backslashes) and announces its records to the change journal: they
+// must reach the disk (TChangeJournal::WriteAnnounced) before CarryOut.
+// dirs: the directories known to exist, which the plan's own join. Raises
+// EArchiveRejected for a member name that would leave its destination root.
+TPlannedFile PlanPlacement(const TPlacement& placement, TDestinationDirs& dirs, const std::string& memberName);
+
+// Makes the changes of a planned placement. An existing destination file is
+// renamed aside (asking the user to retry while it is in use) before the new
+// one is moved in, so that a rollback can put it back. Outcomes are recorded
+// in the run's state (uninstall list, failure texts, files written and
+// replaced) and in the definition's DirList (directories created).
+void CarryOut(const TPlacement& placement, TDestinationDirs& dirs, const TPlannedFile& plan);
+
+// Places the staging copy of memberName at once: planned, its records
+// written, carried out.
 void PlaceFile(const TPlacement& placement, const std::string& memberName);
 
 }  // namespace qz
