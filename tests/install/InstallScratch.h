@@ -3,6 +3,7 @@
 // to make files (content and date) and to look at them afterwards.
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "MachineFiles.h"
@@ -54,14 +55,20 @@ public:
                               questions.push_back(question);
                               return false;
                           },
-                          changes};
+                          Changes()};
     }
 
     ScratchFolder folder;
     SetupDefinition d;
     std::vector<std::string> excluded;
     std::vector<std::string> questions;
-    TChangeJournal changes;
+    TChangeJournal& Changes() { return *journal; }
+    // The run ends here as a killed one does: its change journal stays on
+    // disk as it stands, neither committed nor rolled back, and the file is
+    // closed with the process's other files.
+    void KillRun() { journal.emplace(); }
+
+    std::optional<TChangeJournal> journal{std::in_place};
 };
 
 }  // namespace qz::test

@@ -21,7 +21,7 @@ TEST(AppsAndFeaturesEntryTest, KeyHoldsWhatWindowsShowsAndUninstallsWith) {
     EnsureDirectory(m.Install("UNINST"));
     m.Make(m.Install("a.bin"), std::string(1500, 'a'));
     m.Make(m.Install("b.txt"), std::string(10, 'b'));
-    RegisterUninstallEntry(m.changes, m.d, {m.Install("a.bin"), m.Install("b.txt")}, {});
+    RegisterUninstallEntry(m.Changes(), m.d, {m.Install("a.bin"), m.Install("b.txt")}, {});
     const std::string key = std::string(kUninstallKeys) + "\\QZ for OpenMP";
     const std::string command = "\"" + m.d.SystemDir + "\\cleanrun.exe\" \"" + m.Install("UNINST\\qzforomp1_0.log") + "\"";
     auto value = [&](const char* name) { return ReadRegistryString(RegistryRoot::LocalMachine, key, name); };
@@ -53,7 +53,7 @@ TEST(AppsAndFeaturesEntryTest, AssociationKeysAreRecordedAsTheyWereBeforeTheFirs
     EXPECT_TRUE(first[0].Existed);
     EXPECT_EQ(first[0].Default, "someone else's");
     for (size_t i = 1; i < first.size(); ++i) EXPECT_FALSE(first[i].Existed) << first[i].Key;
-    RegisterUninstallEntry(m.changes, m.d, {}, first);
+    RegisterUninstallEntry(m.Changes(), m.d, {}, first);
     WriteRegistryString(RegistryRoot::ClassesRoot, "." + ext, "", ext);  // as the run registers it
     const std::vector<TAssociationKey> second = AssociationsBefore(m.d);
     ASSERT_EQ(second.size(), 6u);

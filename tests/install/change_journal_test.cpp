@@ -2,11 +2,17 @@
 // was (replaced files back with their dates and read-only attribute, new files
 // and directories gone, the earlier log and registry values back), a committed
 // run leaves no set-aside copy, and an interrupted run's journal found at the
-// next start is rolled back, or completed when it was committed.
+// next start is rolled back, or completed when it was committed, also when
+// it was killed within a group of placements.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "InstallScratch.h"
 #include "install/ChangeJournal.h"
+#include "install/DestinationDirs.h"
 #include "install/FileRoutines.h"
 #include "install/PlaceFile.h"
 #include "install/RunState.h"
@@ -39,7 +45,7 @@ protected:
         m.Make(m.System("shared.dll"), "old shared", test::DosDate(2001, 1, 1));
         m.Make(m.Install("results.dat"), "user's results");
         m.d.KeepFileCount = 1;  // RESULTS.DAT
-        ASSERT_TRUE(m.changes.Begin(m.d.InstallDir));
+        ASSERT_TRUE(m.Changes().Begin(m.d.InstallDir));
     }
 
     void PlaceStaged(const std::string& member, const std::string& content, bool readOnly = false) {
@@ -84,7 +90,7 @@ TEST_F(ChangeJournalTest, RollbackPutsEveryFileBackWithDatesAndAttributes) {
     PlaceEverything();
     ASSERT_EQ(m.Read(m.Install("base.dll")), "second copy");
     ASSERT_EQ(m.Read(m.Install("A\\B\\C\\deep.txt")), "deep");
-    const TJournalReplay replay = m.changes.Rollback();
+    const TJournalReplay replay = m.Changes().Rollback();
     EXPECT_TRUE(replay.left.empty());
     EXPECT_FALSE(replay.committed);
     ExpectAsBefore();
@@ -93,6 +99,7 @@ TEST_F(ChangeJournalTest, RollbackPutsEveryFileBackWithDatesAndAttributes) {
 TEST_F(ChangeJournalTest, AJournalLeftByAKilledRunIsRolledBackAtTheNextStart) {
     PlaceEverything();
     // The run ends here without a word: its journal stays on disk.
+    m.KillRun();
     const TRecovery recovery = RecoverInterruptedRun(m.d.InstallDir);
     EXPECT_TRUE(recovery.found);
     EXPECT_TRUE(recovery.replay.left.empty());
@@ -102,6 +109,7 @@ TEST_F(ChangeJournalTest, AJournalLeftByAKilledRunIsRolledBackAtTheNextStart) {
 
 TEST_F(ChangeJournalTest, ARecordTornByACrashIsIgnored) {
     PlaceStaged("base.dll", "add-on version");
+    m.KillRun();
     // A record cut off while being written: its change was never made.
     ASSERT_TRUE(AppendToDisk(ChangeJournalPath(m.d.InstallDir), "N\t" + m.Install("results.d")));
     EXPECT_TRUE(RecoverInterruptedRun(m.d.InstallDir).replay.left.empty());
@@ -111,7 +119,7 @@ TEST_F(ChangeJournalTest, ARecordTornByACrashIsIgnored) {
 
 TEST_F(ChangeJournalTest, CommitKeepsTheNewFilesAndRemovesTheSetAsideCopies) {
     PlaceEverything();
-    const TJournalReplay replay = m.changes.Commit();
+    const TJournalReplay replay = m.Changes().Commit();
     EXPECT_TRUE(replay.committed);
     EXPECT_TRUE(replay.left.empty());
     EXPECT_EQ(m.Read(m.Install("base.dll")), "second copy");
@@ -126,6 +134,7 @@ TEST_F(ChangeJournalTest, CommitKeepsTheNewFilesAndRemovesTheSetAsideCopies) {
 TEST_F(ChangeJournalTest, ACommittedJournalFoundAtStartIsCompletedNotUndone) {
     PlaceEverything();
     // Killed after the commit record, before the set-aside copies went.
+    m.KillRun();
     ASSERT_TRUE(AppendToDisk(ChangeJournalPath(m.d.InstallDir), "C\t$\r\n"));
     const TRecovery recovery = RecoverInterruptedRun(m.d.InstallDir);
     EXPECT_TRUE(recovery.replay.committed);
@@ -137,11 +146,11 @@ TEST_F(ChangeJournalTest, ACommittedJournalFoundAtStartIsCompletedNotUndone) {
 TEST_F(ChangeJournalTest, RegistryValuesAndKeysComeBack) {
     WriteRegistryString(RegistryRoot::ClassesRoot, "qzjournaltest", "", "earlier text");
     WriteRegistryDword(RegistryRoot::ClassesRoot, "qzjournaltest", "Size", 7);
-    m.changes.WriteString(RegistryRoot::ClassesRoot, "qzjournaltest", "", "new text");
-    m.changes.WriteDword(RegistryRoot::ClassesRoot, "qzjournaltest", "Size", 9);
-    m.changes.WriteString(RegistryRoot::ClassesRoot, "qzjournaltest", "Added", "x");
-    m.changes.WriteString(RegistryRoot::ClassesRoot, "qzjournalnew\\Shell\\Open", "", "y");
-    EXPECT_TRUE(m.changes.Rollback().left.empty());
+    m.Changes().WriteString(RegistryRoot::ClassesRoot, "qzjournaltest", "", "new text");
+    m.Changes().WriteDword(RegistryRoot::ClassesRoot, "qzjournaltest", "Size", 9);
+    m.Changes().WriteString(RegistryRoot::ClassesRoot, "qzjournaltest", "Added", "x");
+    m.Changes().WriteString(RegistryRoot::ClassesRoot, "qzjournalnew\\Shell\\Open", "", "y");
+    EXPECT_TRUE(m.Changes().Rollback().left.empty());
     EXPECT_EQ(ReadRegistryString(RegistryRoot::ClassesRoot, "qzjournaltest", ""), "earlier text");
     EXPECT_EQ(ReadRegistryDword(RegistryRoot::ClassesRoot, "qzjournaltest", "Size"), 7u);
     EXPECT_FALSE(ReadRegistryString(RegistryRoot::ClassesRoot, "qzjournaltest", "Added").has_value());
@@ -149,13 +158,46 @@ TEST_F(ChangeJournalTest, RegistryValuesAndKeysComeBack) {
     DeleteRegistryKey(RegistryRoot::ClassesRoot, "qzjournaltest");
 }
 
+// Files placed in a group: every record of the group reaches the disk before
+// the first of its changes is made. A run killed after the records were
+// written, or after any of the group's files was placed, is rolled back, the
+// records of changes never made included.
+class GroupKilledTest : public ChangeJournalTest, public testing::WithParamInterface<size_t> {};
+
+TEST_P(GroupKilledTest, IsRolledBackWhateverOfItWasPlaced) {
+    const std::vector<std::pair<std::string, std::string>> group = {
+        {"base.dll", "add-on version"},     {"locked.dll", "new read-only"},
+        {"RESULTS.DAT", "fresh"},           {"SYSTEM\\shared.dll", "new shared"},
+        {"SYSTEM\\brand-new.dll", "new"}, {"A\\B\\C\\deep.txt", "deep"},
+        {"LIB\\lib.txt", "lib"},          {"LIB\\two.txt", "two"}};
+    TDestinationDirs dirs;
+    std::vector<TPlannedFile> plans;
+    for (const auto& [member, content] : group) {
+        m.Make(m.Staged(member), content, test::DosDate(2026, 1, 1));
+        plans.push_back(PlanPlacement(m.Placement(run), dirs, member));
+    }
+    m.Changes().WriteAnnounced();
+    const size_t placed = std::min(GetParam(), plans.size());
+    for (size_t i = 0; i < placed; ++i) CarryOut(m.Placement(run), dirs, plans[i]);
+    if (placed == plans.size()) {
+        ASSERT_EQ(m.Read(m.Install("LIB\\two.txt")), "two");
+    }
+    m.KillRun();
+    const TRecovery recovery = RecoverInterruptedRun(m.d.InstallDir);
+    EXPECT_TRUE(recovery.found);
+    EXPECT_TRUE(recovery.replay.left.empty());
+    ExpectAsBefore();
+}
+
+INSTANTIATE_TEST_SUITE_P(FilesPlaced, GroupKilledTest, testing::Range<size_t>(0, 9));
+
 TEST_F(ChangeJournalTest, AFileThatCannotBeSetAsideIsNeverTouchedByTheRollback) {
     // The set-aside name is taken by nothing, but the rename fails: the
     // journal's record of it must not make the rollback delete the file.
-    const std::string aside = m.changes.SetAside(m.Install("missing.dll"));
+    const std::string aside = m.Changes().SetAside(m.Install("missing.dll"));
     EXPECT_TRUE(aside.empty());
     m.Make(m.Install("missing.dll"), "made later by someone else");
-    EXPECT_TRUE(m.changes.Rollback().left.empty());
+    EXPECT_TRUE(m.Changes().Rollback().left.empty());
     EXPECT_EQ(m.Read(m.Install("missing.dll")), "made later by someone else");
 }
 

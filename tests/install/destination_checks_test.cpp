@@ -117,7 +117,7 @@ TEST(DestinationRecovery, AnInterruptedRunIsRolledBackFirstWithOneMessage) {
         m.d.RequiredFileCount = 0;
         m.Make(m.Install("base.dll"), "base product");
         TRunState run;
-        ASSERT_TRUE(m.changes.Begin(m.d.InstallDir));
+        ASSERT_TRUE(m.Changes().Begin(m.d.InstallDir));
         m.Make(m.Staged("base.dll"), "add-on");
         PlaceFile(m.Placement(run), "base.dll");
         m.d.OldVersionDir = m.d.InstallDir;  // a check that refuses: it comes after the recovery

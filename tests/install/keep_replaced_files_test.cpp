@@ -28,8 +28,8 @@ protected:
             PlaceFile(m.Placement(run), member);
         }
         const std::vector<std::string> earlier = EarlierLoggedFiles(m.d);
-        WriteUninstallLog(m.changes, m.d, run.UninstallList);
-        KeepReplacedFiles(m.changes, m.d, run.ReplacedFiles, earlier);
+        WriteUninstallLog(m.Changes(), m.d, run.UninstallList);
+        KeepReplacedFiles(m.Changes(), m.d, run.ReplacedFiles, earlier);
     }
     std::string Backup(const std::string& copy) const { return BackupDir(m.d.InstallDir) + "\\" + copy; }
 

@@ -1,0 +1,92 @@
+// Placement in groups on real files: nothing of a group is written or changed
+// while it is pending; draining writes its records and places its files in
+// order; a full group is placed at once; the destination's same file twice
+// in one group is placed in the order the members came.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "InstallScratch.h"
+#include "install/PlacementGroup.h"
+#include "install/RunState.h"
+
+namespace qz {
+namespace {
+
+using test::InstallScratch;
+using Lines = std::vector<std::string>;
+
+class PlacementGroupTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m.Make(m.Install("base.dll"), "base product");
+        ASSERT_TRUE(m.Changes().Begin(m.d.InstallDir));
+        begun = FileSizeOf(ChangeJournalPath(m.d.InstallDir));
+    }
+
+    void Stage(const std::string& member, const std::string& content) {
+        // As the run does before a member is extracted again.
+        if (group.Holds(member)) group.Drain(m.Placement(run));
+        m.Make(m.Staged(member), content);
+        group.Add(m.Placement(run), member);
+    }
+
+    int64_t JournalSize() const { return FileSizeOf(ChangeJournalPath(m.d.InstallDir)); }
+
+    InstallScratch m;
+    TRunState run;
+    TPlacementGroup group;
+    int64_t begun = 0;
+};
+
+TEST_F(PlacementGroupTest, NothingHappensUntilTheGroupIsDrainedThenEverythingInOrder) {
+    Stage("LIB\\lib.txt", "lib");
+    Stage("base.dll", "add-on");
+    Stage("LIB\\two.txt", "two");
+    EXPECT_EQ(JournalSize(), begun) << "no record written while pending";
+    EXPECT_FALSE(DirectoryIsThere(m.Install("LIB")));
+    EXPECT_EQ(m.Read(m.Install("base.dll")), "base product");
+    EXPECT_TRUE(group.Holds("lib\\LIB.TXT")) << "names compare as Windows compares them";
+    EXPECT_TRUE(group.Holds("LIB/two.txt"));
+    EXPECT_FALSE(group.Holds("LIB\\three.txt"));
+    group.Drain(m.Placement(run));
+    EXPECT_TRUE(group.Empty());
+    EXPECT_GT(JournalSize(), begun);
+    EXPECT_EQ(m.Read(m.Install("LIB\\lib.txt")), "lib");
+    EXPECT_EQ(m.Read(m.Install("base.dll")), "add-on");
+    EXPECT_EQ(run.UninstallList, (Lines{m.Install("LIB\\lib.txt"), m.Install("base.dll"), m.Install("LIB\\two.txt")}));
+    ASSERT_EQ(m.d.DirCount, 1);  // LIB, once
+    EXPECT_EQ(m.d.DirList[0], UpperAscii(m.Install("LIB")));
+    group.Drain(m.Placement(run));  // nothing pending: nothing happens
+    EXPECT_TRUE(m.Changes().Rollback().left.empty());
+    EXPECT_EQ(m.Read(m.Install("base.dll")), "base product");
+    EXPECT_FALSE(DirectoryIsThere(m.Install("LIB")));
+}
+
+TEST_F(PlacementGroupTest, TheSameFileTwiceIsReplacedTwiceInTheOrderItCame) {
+    Stage("base.dll", "first copy");
+    Stage("BASE.DLL", "second copy");
+    group.Drain(m.Placement(run));
+    EXPECT_EQ(m.Read(m.Install("base.dll")), "second copy");
+    ASSERT_EQ(run.ReplacedFiles.size(), 2u);
+    EXPECT_EQ(m.Read(run.ReplacedFiles[0].Aside), "base product");
+    EXPECT_EQ(m.Read(run.ReplacedFiles[1].Aside), "first copy");
+    EXPECT_TRUE(m.Changes().Rollback().left.empty());
+    EXPECT_EQ(m.Read(m.Install("base.dll")), "base product");
+}
+
+TEST_F(PlacementGroupTest, AFullGroupIsPlacedAtOnce) {
+    for (size_t i = 0; i + 1 < TPlacementGroup::kMaxFiles; ++i) Stage("G\\f" + std::to_string(i) + ".txt", "f");
+    EXPECT_EQ(JournalSize(), begun);
+    EXPECT_FALSE(DirectoryIsThere(m.Install("G")));
+    Stage("G\\last.txt", "last");
+    EXPECT_TRUE(group.Empty());
+    EXPECT_EQ(m.Read(m.Install("G\\last.txt")), "last");
+    EXPECT_EQ(run.UninstallList.size(), TPlacementGroup::kMaxFiles);
+    Stage("G\\next.txt", "next");
+    EXPECT_FALSE(FileIsThere(m.Install("G\\next.txt")));
+}
+
+}  // namespace
+}  // namespace qz
