@@ -120,6 +120,7 @@ TEST(DestinationRecovery, AnInterruptedRunIsRolledBackFirstWithOneMessage) {
         ASSERT_TRUE(m.Changes().Begin(m.d.InstallDir));
         m.Make(m.Staged("base.dll"), "add-on");
         PlaceFile(m.Placement(run), "base.dll");
+        m.KillRun();  // the run ends here, its journal left behind
         m.d.OldVersionDir = m.d.InstallDir;  // a check that refuses: it comes after the recovery
         RecordingDestinationClient client;
         EXPECT_FALSE(AcceptDestination(m.d, m.d.InstallDir, client));
