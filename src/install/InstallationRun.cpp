@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "install/FileRoutines.h"
 #include "install/AppsAndFeaturesEntry.h"

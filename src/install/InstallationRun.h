@@ -1,10 +1,10 @@
 // TInstallationRun: one installation, without any window. It unpacks every
 // data archive volume into the staging directory with its extraction
-// component, places the extracted files in groups (TPlacementGroup), finishes with shell
-// integration, the uninstall log and one final message, or rolls everything
-// back after a failure. Each change is recorded in its change journal first.
-// What the user is to see and answer goes through
-// its client (TInstallationClient), in the order the user sees it.
+// component, places the extracted files a group at a time (TPlacementGroup),
+// finishes with shell integration, the uninstall log and one final message,
+// or rolls everything back after a failure. Each change is recorded in its
+// change journal first. What the user is to see and answer goes through its
+// client (TInstallationClient), in the order the user sees it.
 #pragma once
 #include <string>
 #include <vector>
