@@ -243,28 +243,43 @@ descendant_running() {
   return 1
 }
 
-# Under Wine: the installation's process is killed from outside in the middle
-# of placing files; the next run rolls that back (its note in the setup log,
-# nothing taken for a file in use) and then installs normally, exit code 0.
-scenario_killed_run_recovers() {
-  new_machine
-  local journal pid victim
-  journal="$(host "$INSTALL_DIR\\UNINST")/qzsetup.jnl"
+# kill_mid_run JOURNAL: the unattended run started and its process killed
+# from outside once the journal holds 40 lines (the first group of placed
+# files is written). False when the run ended before the kill came.
+kill_mid_run() {
+  local journal=$1 pid victim killed=1
   switches /VERYSILENT /SUPPRESSMSGBOXES /NORUN
   scripted_command C "$SETUP_DIR/$SETUP_NAME" "${SETUP_ARGS[@]}"
   "${RUN[@]}" > "$WORK/output.txt" 2>&1 &
   pid=$!
-  for _ in $(seq 600); do
+  for _ in $(seq 3000); do
     [ ! -f "$journal" ] || [ "$(grep -c . "$journal")" -lt 40 ] || break
-    sleep 0.05
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.01
   done
-  [ -f "$journal" ] || fail "the run kept no change journal"
-  victim=$(descendant_running "$pid" "$SETUP_NAME") || fail "the running qzsetup.exe was not found"
-  kill -KILL "$victim"
+  if victim=$(descendant_running "$pid" "$SETUP_NAME"); then
+    kill -KILL "$victim" 2>/dev/null && killed=0
+  fi
   wait "$pid" 2>/dev/null || true
   # Wine's server ends the killed program's Windows process too.
   [ "$BACKEND" != wine ] || WINEPREFIX="$ROOT" wineserver -w 2>/dev/null || true
-  [ -f "$journal" ] || fail "the killed run left no journal (it ended before the kill)"
+  [ $killed = 0 ] && [ -f "$journal" ]
+}
+
+# The installation's process is killed from outside in the middle of placing
+# files; the next run rolls that back (its note in the setup log, nothing
+# taken for a file in use) and then installs normally, exit code 0. A run that
+# ends before the kill reaches it (placing files is fast natively) is tried
+# again on a new machine.
+scenario_killed_run_recovers() {
+  local journal attempt
+  for attempt in 1 2 3 4 5; do
+    new_machine
+    journal="$(host "$INSTALL_DIR\\UNINST")/qzsetup.jnl"
+    kill_mid_run "$journal" && break
+    [ $attempt -lt 5 ] || fail "in five runs the kill never came before the run's end"
+    step "the run ended before the kill; once more"
+  done
   step "killed after $(grep -c . "$journal") journal records"
   switches "${UNATTENDED[@]}" /NORUN
   run_setup
