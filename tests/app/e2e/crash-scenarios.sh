@@ -245,7 +245,7 @@ descendant_running() {
 
 # kill_mid_run JOURNAL: the unattended run started and its process killed
 # from outside once the journal holds 40 lines (the first group of placed
-# files is written). False when the run ended before the kill came.
+# files is written). False when the kill came after the run's commit or end.
 kill_mid_run() {
   local journal=$1 pid victim killed=1
   switches /VERYSILENT /SUPPRESSMSGBOXES /NORUN
@@ -263,22 +263,22 @@ kill_mid_run() {
   wait "$pid" 2>/dev/null || true
   # Wine's server ends the killed program's Windows process too.
   [ "$BACKEND" != wine ] || WINEPREFIX="$ROOT" wineserver -w 2>/dev/null || true
-  [ $killed = 0 ] && [ -f "$journal" ]
+  [ $killed = 0 ] && [ -f "$journal" ] && ! grep -q $'^C\t' "$journal"
 }
 
 # The installation's process is killed from outside in the middle of placing
 # files; the next run rolls that back (its note in the setup log, nothing
 # taken for a file in use) and then installs normally, exit code 0. A run that
-# ends before the kill reaches it (placing files is fast natively) is tried
-# again on a new machine.
+# is committed before the kill reaches it (placing files is fast natively) is
+# tried again on a new machine.
 scenario_killed_run_recovers() {
   local journal attempt
   for attempt in 1 2 3 4 5; do
     new_machine
     journal="$(host "$INSTALL_DIR\\UNINST")/qzsetup.jnl"
     kill_mid_run "$journal" && break
-    [ $attempt -lt 5 ] || fail "in five runs the kill never came before the run's end"
-    step "the run ended before the kill; once more"
+    [ $attempt -lt 5 ] || fail "in five runs the kill never came before the run's commit"
+    step "the run was committed before the kill; once more"
   done
   step "killed after $(grep -c . "$journal") journal records"
   switches "${UNATTENDED[@]}" /NORUN
