@@ -41,7 +41,7 @@ struct TPlacement {
 // What placing one member comes to, decided before any of it is done.
 struct TPlannedFile {
     std::string src;   // the staging copy
-    std::string dest;  // empty when nothing is placed
+    std::string dest;
     // When nothing is placed (an excluded directory, a system file kept):
     // the note saying so.
     std::string skipped;

@@ -16,12 +16,19 @@
 #include "install/FileRoutines.h"
 #include "install/PlaceFile.h"
 #include "install/RunState.h"
+#include "platform/services/DiskAppendFile.h"
 #include "platform/services/Registry.h"
 
 namespace qz {
 namespace {
 
 using test::InstallScratch;
+
+// Appends text to the journal left by a killed run, as a run would have.
+bool AppendToJournal(const std::string& installDir, const std::string& text) {
+    TDiskAppendFile journal;
+    return journal.Open(ChangeJournalPath(installDir)) && journal.Append(text) && journal.Flush() && journal.Close();
+}
 
 TEST(DeleteTree, RemovesEverythingReadOnlyFilesIncluded) {
     InstallScratch m;
@@ -111,7 +118,7 @@ TEST_F(ChangeJournalTest, ARecordTornByACrashIsIgnored) {
     PlaceStaged("base.dll", "add-on version");
     m.KillRun();
     // A record cut off while being written: its change was never made.
-    ASSERT_TRUE(AppendToDisk(ChangeJournalPath(m.d.InstallDir), "N\t" + m.Install("results.d")));
+    ASSERT_TRUE(AppendToJournal(m.d.InstallDir, "N\t" + m.Install("results.d")));
     EXPECT_TRUE(RecoverInterruptedRun(m.d.InstallDir).replay.left.empty());
     EXPECT_EQ(m.Read(m.Install("base.dll")), "base product");
     EXPECT_EQ(m.Read(m.Install("results.dat")), "user's results");
@@ -135,7 +142,7 @@ TEST_F(ChangeJournalTest, ACommittedJournalFoundAtStartIsCompletedNotUndone) {
     PlaceEverything();
     // Killed after the commit record, before the set-aside copies went.
     m.KillRun();
-    ASSERT_TRUE(AppendToDisk(ChangeJournalPath(m.d.InstallDir), "C\t$\r\n"));
+    ASSERT_TRUE(AppendToJournal(m.d.InstallDir, "C\t$\r\n"));
     const TRecovery recovery = RecoverInterruptedRun(m.d.InstallDir);
     EXPECT_TRUE(recovery.replay.committed);
     EXPECT_EQ(m.Read(m.Install("base.dll")), "second copy");

@@ -56,9 +56,6 @@ bool MoveFileTo(const std::string& from, const std::string& to);
 // target exists, when the target is on another volume, and on Windows when
 // the file is in use.
 bool RenameOnSameVolume(const std::string& from, const std::string& to);
-// Appends text to a file (created when missing) and has it reach the disk
-// before returning (FlushFileBuffers; natively fsync). False on any failure.
-bool AppendToDisk(const std::string& path, const std::string& text);
 // Deletes a file (DeleteFileA): fails for a read-only file and for a directory.
 bool DeleteFileAt(const std::string& path);
 // Creates one directory whose parent exists (MkDir, CreateDirectoryA).

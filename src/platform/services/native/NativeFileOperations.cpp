@@ -97,19 +97,6 @@ bool RenameOnSameVolume(const std::string& from, const std::string& to) {
     return rename(source.c_str(), target.c_str()) == 0;
 }
 
-bool AppendToDisk(const std::string& path, const std::string& text) {
-    const int file = open(native::HostPathOf(path).c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-    if (file < 0) return false;
-    bool ok = true;
-    for (size_t done = 0; ok && done < text.size();) {
-        const ssize_t put = write(file, text.data() + done, text.size() - done);
-        ok = put > 0;
-        if (ok) done += static_cast<size_t>(put);
-    }
-    ok = ok && fsync(file) == 0;
-    return close(file) == 0 && ok;
-}
-
 bool DeleteFileAt(const std::string& path) {
     const std::string host = native::HostPathOf(path);
     struct stat info {};

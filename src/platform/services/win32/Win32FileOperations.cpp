@@ -26,17 +26,6 @@ bool RenameOnSameVolume(const std::string& from, const std::string& to) {
     return MoveFileExA(from.c_str(), to.c_str(), 0) != 0;
 }
 
-bool AppendToDisk(const std::string& path, const std::string& text) {
-    const HANDLE file = CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    bool ok = WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) != 0 &&
-              written == text.size();
-    ok = FlushFileBuffers(file) != 0 && ok;
-    return CloseHandle(file) != 0 && ok;
-}
-
 bool DeleteFileAt(const std::string& path) { return DeleteFileA(path.c_str()) != 0; }
 
 bool CreateSingleDirectory(const std::string& path) { return CreateDirectoryA(path.c_str(), nullptr) != 0; }
