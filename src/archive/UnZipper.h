@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "archive/DecodeResult.h"
@@ -304,7 +305,9 @@ private:
     // Creates the output directory (and its parents); false with the reason
     // in skipDetail_ when it cannot be made.
     bool MakeOutputDirectory(const std::string& directory);
-    bool AvoidsLinks(int index, const std::string& path);
+    // Whether the way down to path passes no link already in the
+    // destination; else skips the member and gives false.
+    bool AvoidsLinks(int index, const std::string& directory, const std::string& path);
     bool ExtractFolderEntry(int index, const std::string& directory);
     bool PassesPasswordCheck(int index);
     bool MayWrite(int index, std::string& path);
@@ -316,7 +319,7 @@ private:
     bool OpenOutput(const std::string& path, std::unique_ptr<TLFNFileStream>& output);
     // Decodes the member into output (nullptr: test only) and closes it.
     TDecodeResult WriteMember(std::unique_ptr<TLFNFileStream> output, const std::string& path);
-    bool DecodeAndCheck(int index, const std::string& path, bool& retry);
+    bool DecodeAndCheck(int index, const std::string& directory, const std::string& path, bool& retry);
     // With the archive at the member's data (single archives only): whether
     // its data lies inside the archive and clear of the other members' local
     // headers and of the central directory; else skips it and gives false.
@@ -358,6 +361,11 @@ private:
     int32_t archiveDate_ = 0;  // DOS date-time of the archive file when its directory was read
     bool scannedLocalHeaders_ = false;
     int currentDisk_ = 0;
+    // Output directories of this extraction known to exist with no link on
+    // the way: each is looked at once, not once for every member in it. True
+    // for a directory this extraction made, where nothing but its own output
+    // can be.
+    std::unordered_map<std::string, bool> checkedFolders_;
 
     TZipHeaderInfo member_;  // working copy of the member being extracted
     uint32_t runningCrc_ = 0xFFFFFFFFu;

@@ -77,6 +77,7 @@ int TUnZipper::RunExtraction() {
         }
     } scope{*this};
     state_ = std::make_unique<TExtractState>(static_cast<TExtractHost&>(*this));
+    checkedFolders_.clear();
     if (!testOnly_ && !destDir_.empty() && !DirectoryIsThere(destDir_)) EnsureDirectory(destDir_);
     if (IsMultiVolume() && sortMode_ != TZipSortMode::ByNone) {
         scope.restoreSort = true;
@@ -184,8 +185,18 @@ bool TUnZipper::OutputDirectoryFor(std::string& directory) {
     return true;
 }
 
+// Called after the way down to directory was checked for links, so a
+// directory that exists or is made here is a checked one.
 bool TUnZipper::MakeOutputDirectory(const std::string& directory) {
-    if (testOnly_ || directory.empty() || DirectoryIsThere(directory) || EnsureDirectory(directory)) return true;
+    if (testOnly_ || directory.empty() || checkedFolders_.count(directory) != 0) return true;
+    if (DirectoryIsThere(directory)) {
+        checkedFolders_.emplace(directory, false);
+        return true;
+    }
+    if (EnsureDirectory(directory)) {
+        checkedFolders_.emplace(directory, true);
+        return true;
+    }
     skipDetail_ = "the folder \"" + directory + "\" cannot be created";
     return false;
 }
@@ -194,10 +205,19 @@ bool TUnZipper::MakeOutputDirectory(const std::string& directory) {
 // link, a junction) could lead the output anywhere, also outside the
 // destination: a member whose way down passes one is skipped as unsafe,
 // wherever the link points.
-bool TUnZipper::AvoidsLinks(int index, const std::string& path) {
+// In a directory checked before only the last name is looked at, and not
+// even that in one this extraction made.
+bool TUnZipper::AvoidsLinks(int index, const std::string& directory, const std::string& path) {
     if (testOnly_) return true;
-    const std::string top = destDir_.empty() ? CurrentDirectory() : destDir_;
-    const std::string link = LinkOnTheWay(top, path.substr(destDir_.empty() ? 0 : destDir_.size() + 1));
+    std::string link;
+    const auto checked = checkedFolders_.find(directory);
+    if (checked != checkedFolders_.end()) {
+        if (checked->second) return true;
+        link = LinkOnTheWay(directory, path.substr(directory.size()));
+    } else {
+        const std::string top = destDir_.empty() ? CurrentDirectory() : destDir_;
+        link = LinkOnTheWay(top, path.substr(destDir_.empty() ? 0 : destDir_.size() + 1));
+    }
     if (link.empty()) return true;
     return Skip(TSkipReason::srUnsafeName, index,
                 "\"" + link + "\" is a link already in the destination, which could lead outside it");
@@ -205,7 +225,7 @@ bool TUnZipper::AvoidsLinks(int index, const std::string& path) {
 
 bool TUnZipper::ExtractFolderEntry(int index, const std::string& directory) {
     if (!recreateDirs_) return true;
-    if (!AvoidsLinks(index, directory)) return false;
+    if (!AvoidsLinks(index, directory, directory)) return false;
     if (!MakeOutputDirectory(directory)) return Skip(TSkipReason::srFileOpenError, index, skipDetail_);
     bool skip = false;
     if (OnStartUnZip) OnStartUnZip(*this, index, directory, skip);
@@ -348,9 +368,17 @@ bool TUnZipper::CheckSize(int index, const std::string& path, const TDecodeResul
 
 // Creates the output file, decodes the member into it and checks the result.
 // Whatever fails, no partial output stays behind.
-bool TUnZipper::DecodeAndCheck(int index, const std::string& path, bool& retry) {
+bool TUnZipper::DecodeAndCheck(int index, const std::string& directory, const std::string& path, bool& retry) {
     std::unique_ptr<TLFNFileStream> output;
-    if (!testOnly_ && !OpenOutput(path, output)) return Skip(TSkipReason::srFileOpenError, index, skipDetail_);
+    if (!testOnly_ && !OpenOutput(path, output)) {
+        // A directory checked earlier may have gone since (removed by an
+        // event's handler): the member is tried again, its way checked anew.
+        if (checkedFolders_.erase(directory) != 0 && !DirectoryIsThere(directory)) {
+            retry = true;
+            return false;
+        }
+        return Skip(TSkipReason::srFileOpenError, index, skipDetail_);
+    }
     TDecodeResult decoded;
     try {
         decoded = WriteMember(std::move(output), path);
@@ -405,7 +433,7 @@ bool TUnZipper::ExtractMember(int index, bool& retry) {
     }
     if (!DataInItsOwnPlace(index)) return false;
     const std::string path = directory + member_.FileName();
-    if (!AvoidsLinks(index, path)) return false;
+    if (!AvoidsLinks(index, directory, path)) return false;
     if (member_.Encrypted() && !PassesPasswordCheck(index)) return false;
     std::string target = path;
     if (!MayWrite(index, target)) return false;
@@ -414,7 +442,7 @@ bool TUnZipper::ExtractMember(int index, bool& retry) {
     bool skip = false;
     if (OnStartUnZip) OnStartUnZip(*this, index, target, skip);
     if (skip) return true;
-    return DecodeAndCheck(index, target, retry);
+    return DecodeAndCheck(index, directory, target, retry);
 }
 
 }  // namespace qz

@@ -3,8 +3,9 @@
 // member whose way down passes an existing link is skipped as unsafe, also
 // when the link stays inside the destination: the reader does not judge where
 // a link leads (it could be changed between the check and the write), so it
-// follows none. The destination itself may be a link: it is the caller's
-// choice. Host symbolic links exist on the native backend only.
+// follows none. A link is found also in a folder that an earlier member of
+// the run passed through. The destination itself may be a link: it is the
+// caller's choice. Host symbolic links exist on the native backend only.
 #include <gtest/gtest.h>
 
 #ifndef _WIN32
@@ -23,6 +24,7 @@ struct LinkCase {
     bool toFolder;           // the target is made as a folder (else as a file, unless dangling)
     const char* member;      // stored name
     const char* mustNotExist;  // relative to the test folder: what writing through would make
+    const char* before = "";   // a member extracted first, through the same folders
 };
 
 const LinkCase kCases[] = {
@@ -33,6 +35,11 @@ const LinkCase kCases[] = {
     {"a folder link found in another letter case", "Up", "outside", true, "UP/f.txt", "outside/f.txt"},
     {"a folder entry through a folder link", "d", "outside", true, "d/sub/", "outside/sub"},
     {"a folder link that stays inside", "in", "out/real", true, "in/f.txt", "out/real/f.txt"},
+    {"a file link beside a member extracted before", "f.txt", "outside/victim.txt", false, "f.txt", "", "first.txt"},
+    {"a file link in a folder a member passed before", "real/f.txt", "outside/new.txt", false, "real/f.txt",
+     "outside/new.txt", "real/first.txt"},
+    {"a folder link in a folder a member passed before", "real/d", "outside", true, "real/d/f.txt", "outside/f.txt",
+     "real/first.txt"},
 };
 
 class ExistingLink : public ::testing::TestWithParam<LinkCase> {};
@@ -48,6 +55,8 @@ TEST_P(ExistingLink, TheMemberIsSkippedAsUnsafeAndTheRestExtracted) {
     fs::create_symlink(dir.Path() / c.pointsTo, out / c.linkAt);
 
     test::ZipWriter w;
+    const std::string before = c.before;
+    if (!before.empty()) w.Add(test::Entry(before, test::ToBytes("first")));
     const std::string member = c.member;
     w.Add(member.back() == '/' ? test::Entry(member) : test::Entry(member, test::ToBytes("ours")));
     w.Add(test::Entry("plain/ok.txt", test::ToBytes("fine")));
@@ -65,7 +74,7 @@ TEST_P(ExistingLink, TheMemberIsSkippedAsUnsafeAndTheRestExtracted) {
     zip.SetDoAll(true);
     zip.SetRecreateDirs(true);
     zip.SetOverwriteMode(TUZOverwriteMode::Always);
-    EXPECT_EQ(zip.UnZip(), 1) << c.what;
+    EXPECT_EQ(zip.UnZip(), before.empty() ? 1 : 2) << c.what;
     ASSERT_EQ(skipped.size(), 1u) << c.what;
     EXPECT_EQ(skipped[0].first, TSkipReason::srUnsafeName) << c.what;
     EXPECT_NE(detail.find("is a link already in the destination"), std::string::npos) << c.what << ": " << detail;
@@ -75,6 +84,9 @@ TEST_P(ExistingLink, TheMemberIsSkippedAsUnsafeAndTheRestExtracted) {
     }
     EXPECT_TRUE(fs::is_symlink(out / c.linkAt)) << c.what << ": the link itself stays";
     EXPECT_EQ(test::ReadFile((out / "plain/ok.txt").string()), test::ToBytes("fine")) << c.what;
+    if (!before.empty()) {
+        EXPECT_EQ(test::ReadFile((out / before).string()), test::ToBytes("first")) << c.what;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ExistingLink, ::testing::ValuesIn(kCases));

@@ -1,10 +1,12 @@
 // The component's events beyond the run's progress: the outcome of every
 // decoded member (a damaged deflate stream reaches the host as a data error
 // with its reason), the questions and notices without a handler (the answers
-// of a console program: Cancel, No, nothing shown) and with one, and archives
-// read from a stream instead of a file.
+// of a console program: Cancel, No, nothing shown) and with one, archives
+// read from a stream instead of a file, and a handler that removes the
+// output folders while the run goes on.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 #include "ArchiveTestSupport.h"
@@ -292,6 +294,24 @@ TEST_F(ReaderEvents, AStreamHasNoFurtherVolumes) {
                   "Volume 1 of the archive is missing: an archive read from memory has no further volumes");
     }
     EXPECT_EQ(asked, 0);
+}
+
+// The reader looks at each output folder once a run; a handler that takes
+// the folder away after a member (as a program moving its output elsewhere
+// may) does not cost the next member of that folder.
+TEST_F(ReaderEvents, AFolderRemovedByAHandlerIsMadeAgainForTheNextMember) {
+    Prepare(ArchiveOf({Entry("d/e/a.txt", test::ToBytes("one")), Entry("d/e/b.txt", test::ToBytes("two")),
+                       Entry("d/e/c.txt", test::ToBytes("three"))}));
+    int removals = 0;
+    zip.OnEndUnZip = [&](TUnZipper&, int index, const std::string& name) {
+        ended.push_back(name);
+        if (index < 2) removals += static_cast<int>(std::filesystem::remove_all(out + "/d"));
+    };
+    EXPECT_EQ(zip.UnZip(), 3);
+    EXPECT_EQ(removals, 6);  // d, e and the file, twice
+    EXPECT_EQ(ended.size(), 3u);
+    EXPECT_TRUE(skipped.empty());
+    EXPECT_EQ(Content("d/e/c.txt"), "three");
 }
 
 }  // namespace
