@@ -41,6 +41,11 @@ void TExtractState::StartMember(TStream* archive, TStream* target) {
 }
 
 TDecodeResult TExtractState::ExpandMember() {
+    struct AheadScope {
+        TExtractState& state;
+        ~AheadScope() { state.EndDecryptAhead(); }
+    } ahead{*this};
+    BeginDecryptAhead();
     switch (Host.MemberCompressionMethod()) {
         case 0: return ExpandStored();
         case 1: return ExpandShrunk();
@@ -78,13 +83,37 @@ int32_t TExtractState::ReadMemberBytes(uint8_t* buffer, int32_t count) {
     return got;
 }
 
+void TExtractState::BeginDecryptAhead() {
+    if ((Host.MemberFlags() & 1) == 0 || Host.CanContinueOnNextVolume() ||
+        Host.MemberCompressedSize() < 2 * TDecryptAhead::kChunk)
+        return;
+    if (!ahead_) ahead_ = std::make_unique<TDecryptAhead>([this](uint8_t* b, int32_t n) { DecryptBlock(b, n); });
+    ahead_->Start([this](uint8_t* b, int32_t n) { ReadMemberBytes(b, n); }, Host.MemberCompressedSize());
+    decryptingAhead_ = true;
+}
+
+void TExtractState::EndDecryptAhead() {
+    if (!decryptingAhead_) return;
+    decryptingAhead_ = false;
+    ahead_->Stop();
+}
+
+int32_t TExtractState::ReadPlainBytes(uint8_t* buffer, int32_t count) {
+    if (decryptingAhead_) {
+        ahead_->Take(buffer, count);
+        return count;
+    }
+    const int32_t got = count > 0 ? ReadMemberBytes(buffer, count) : 0;
+    if (Host.MemberFlags() & 1) DecryptBlock(buffer, got);
+    return got;
+}
+
 void TExtractState::Refill() {
     Poll();
     int32_t& unread = Host.MemberCompressedSize();
     const int32_t m = std::clamp(unread, 0, static_cast<int32_t>(BlockSize));
     unread -= m;
-    const int32_t got = m > 0 ? ReadMemberBytes(InputBlock, m) : 0;
-    if (Host.MemberFlags() & 1) DecryptBlock(InputBlock, got);
+    const int32_t got = ReadPlainBytes(InputBlock, m);
     InputLeft = static_cast<uint16_t>(got);
     InputPos = InputBlock;
 }
@@ -131,12 +160,10 @@ TDecodeResult TExtractState::ExpandStored() {
     // continue on the next volume like the refill, and cancellation is polled
     // once per block.
     int32_t& unread = Host.MemberCompressedSize();
-    const bool encrypted = Host.MemberFlags() & 1;
     while (unread > 0) {
         Poll();
         const int32_t n = std::min(unread, static_cast<int32_t>(BlockSize));
-        ReadMemberBytes(OutputBlock, n);
-        if (encrypted) DecryptBlock(OutputBlock, n);
+        ReadPlainBytes(OutputBlock, n);
         unread -= n;
         OutputFill = static_cast<uint16_t>(n);
         OutputPos = OutputBlock + n;

@@ -4,9 +4,11 @@
 // which the decoders reach the extraction component that drives them.
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "archive/DecodeResult.h"
+#include "archive/DecryptAhead.h"
 #include "platform/services/Stream.h"
 
 namespace qz {
@@ -171,6 +173,12 @@ public:
 
 private:
     void Refill();
+    // An encrypted member of two chunks or more, in a single archive, is
+    // decrypted ahead on the helper thread (made on first use).
+    void BeginDecryptAhead();
+    void EndDecryptAhead();
+    // count bytes of the member, decrypted when it is encrypted.
+    int32_t ReadPlainBytes(uint8_t* buffer, int32_t count);
     // Reads count bytes of the member, going on to the next volumes as needed.
     int32_t ReadMemberBytes(uint8_t* buffer, int32_t count);
     // The bit reader of shrink and reduce over BitHold: false when the member's
@@ -183,6 +191,8 @@ private:
     // After a decoder without an end code stopped: the output flushed, and
     // moGood when the member's uncompressed size was reached, else stopped.
     TDecodeResult FinishShort(TDecodeResult stopped);
+    std::unique_ptr<TDecryptAhead> ahead_;
+    bool decryptingAhead_ = false;
 };
 
 }  // namespace qz

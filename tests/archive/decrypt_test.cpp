@@ -1,6 +1,6 @@
 // Traditional PKWARE decryption: the password check against the CRC or the
 // DOS time, retries with another password, and decrypted data for stored and
-// deflated members.
+// deflated members, also long ones decrypted a chunk ahead on a helper thread.
 #include <gtest/gtest.h>
 
 #include "DecodeHarness.h"
@@ -126,6 +126,23 @@ TEST(Decrypt, KeysRunOnAcrossBlocksAndAShortHeaderFailsTheCheck) {
     const Bytes header = EncryptedMember("k", 0x00, {});
     const auto shortHeader = Decode(0, Bytes(header.begin(), header.begin() + 5), 0, 1, "k", 0x00FFFFFF);
     EXPECT_FALSE(shortHeader.PasswordOk);
+}
+
+// Long members are decrypted in chunks on a helper thread: the output is the
+// same at and around every chunk boundary, and the refill blocks that do not
+// divide a chunk carry the keys across.
+TEST(Decrypt, LongMembersDecryptAheadToTheSameBytesAroundEveryChunkBoundary) {
+    constexpr int32_t chunk = TDecryptAhead::kChunk;
+    for (const int32_t size : {2 * chunk - 1, 2 * chunk, 2 * chunk + 1, 3 * chunk + 7 * 16000 + 5}) {
+        SCOPED_TRACE(size);
+        Bytes data(static_cast<size_t>(size));
+        for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>((i * 2654435761u) >> 13);
+        const uint32_t crc = Crc32Of(data);
+        const auto out = Decode(0, EncryptedMember("ahead", static_cast<uint8_t>(crc >> 24), data), size, 1, "ahead", crc);
+        ASSERT_TRUE(out.PasswordOk);
+        EXPECT_EQ(out.Output, data);
+        EXPECT_EQ(out.Crc, crc);
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Archives made by Info-ZIP zip (every level, encrypted, streamed with data
-// descriptors, split volumes renamed to numbered volumes) extract identical to
-// their sources; missing volumes end the run.
+// descriptors, split volumes renamed to numbered volumes, long encrypted
+// members) extract identical to their sources; missing volumes end the run.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -88,6 +88,53 @@ TEST_F(InfoZip, AWrongPasswordSkipsEveryEncryptedFile) {
     EXPECT_EQ(zip.UnZip(), 5) << "only the directory entries";
     EXPECT_EQ(skipped, 5);
     EXPECT_TRUE(FilesBelow(dir / "wrong").empty());
+}
+
+// Long encrypted members are decrypted ahead of their decoding on a helper
+// thread: deflated and stored ones decode as their sources, and one damaged
+// in its middle (its decoding stops early, the helper may be mid-chunk)
+// fails its check without disturbing the long members after it.
+TEST(InfoZipLong, LongEncryptedMembersDecodeAndADamagedOneLeavesTheNextIntact) {
+    if (!test::HaveInfoZip()) GTEST_SKIP() << "no zip program";
+    test::TempDir dir;
+    const fs::path src = fs::path(dir / "src");
+    fs::create_directories(src);
+    static const char* const kWords[] = {"alpha", "omega", "thread", "chunk", "key", "cipher", "block", "zip"};
+    std::string text;
+    uint32_t seed = 12345;
+    while (text.size() < 3'000'000) {
+        seed = seed * 1103515245u + 12345u;
+        text += kWords[(seed >> 16) % 8];
+        text += (seed >> 8) % 13 == 0 ? '\n' : ' ';
+        if ((seed >> 20) % 5 == 0) text += std::to_string(seed % 100000);
+    }
+    test::Bytes noise(1'500'000);
+    for (uint8_t& b : noise) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 23);
+    test::WriteFile((src / "a-text.txt").string(), test::ToBytes(text));
+    test::WriteFile((src / "b-noise.bin").string(), noise);
+    test::WriteFile((src / "c-text.txt").string(), test::ToBytes(text.substr(1000)));
+    const std::string archive = dir / "long.zip";
+    ASSERT_EQ(test::RunHost("cd '" + src.string() + "' && zip -q -P long-pw '" + archive +
+                            "' a-text.txt b-noise.bin c-text.txt"),
+              0);
+    EXPECT_EQ(ExtractAll(archive, dir / "out", "long-pw"), 3);
+    EXPECT_EQ(FilesBelow(dir / "out"), FilesBelow(src));
+
+    test::Bytes damaged = test::ReadFile(archive);
+    damaged[300'000] ^= 0x40;  // inside the first member's data, past its first chunk
+    test::WriteFile(dir / "damaged.zip", damaged);
+    TUnZipper zip;
+    std::vector<std::string> skipped;
+    zip.OnSkippingFile = [&](TUnZipper&, TSkipReason, const std::string& name, int) { skipped.push_back(name); };
+    zip.SetZipName(dir / "damaged.zip");
+    zip.SetDestDir(dir / "out2");
+    zip.SetDoAll(true);
+    zip.SetPassword("long-pw");
+    EXPECT_EQ(zip.UnZip(), 2);
+    EXPECT_EQ(skipped, std::vector<std::string>{"a-text.txt"});
+    EXPECT_FALSE(test::Exists(dir / "out2/a-text.txt"));
+    EXPECT_EQ(test::ReadFile(dir / "out2/b-noise.bin"), noise);
+    EXPECT_EQ(test::ReadFile(dir / "out2/c-text.txt"), test::ToBytes(text.substr(1000)));
 }
 
 // Copies the numbered volumes into a folder of the test, without those listed.
