@@ -112,8 +112,9 @@ TPlannedFile PlanPlacement(const TPlacement& placement, TDestinationDirs& dirs, 
     plan.dest = DestinationOf(definition, memberName);
     plan.systemMember = IsSystemMember(memberName);
     // One look at the destination: whether a file is there, and its
-    // attributes for the record of its rename.
-    const uint32_t attributes = GetFileAttributesOf(plan.dest);
+    // attributes for the record of its rename; none in a directory the run
+    // creates, until a second file of the same name comes.
+    const uint32_t attributes = dirs.FreshName(plan.dest) ? kInvalidFileAttributes : GetFileAttributesOf(plan.dest);
     plan.existed = attributes != kInvalidFileAttributes && (attributes & faDirectory) == 0;
     if (plan.systemMember && plan.existed && !IsCoreLibrary(plan.dest) && !IsStrictlyNewer(plan.src, plan.dest)) {
         plan.skipped = "Kept (the system's copy is not older): " + plan.dest;

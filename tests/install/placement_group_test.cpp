@@ -1,7 +1,8 @@
 // Placement in groups on real files: nothing of a group is written or changed
 // while it is pending; draining writes its records and places its files in
 // order; a full group is placed at once; the destination's same file twice
-// in one group is placed in the order the members came.
+// in one group is placed in the order the members came, also in a folder the
+// run created (where new files are not looked up).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -74,6 +75,21 @@ TEST_F(PlacementGroupTest, TheSameFileTwiceIsReplacedTwiceInTheOrderItCame) {
     EXPECT_EQ(m.Read(run.ReplacedFiles[1].Aside), "first copy");
     EXPECT_TRUE(m.Changes().Rollback().left.empty());
     EXPECT_EQ(m.Read(m.Install("base.dll")), "base product");
+}
+
+TEST_F(PlacementGroupTest, TheSameFileAgainInAFolderTheRunCreatedReplacesTheRunsOwnCopy) {
+    Stage("NEW\\first.txt", "first");
+    Stage("NEW\\a.txt", "one");
+    group.Drain(m.Placement(run));
+    Stage("NEW\\b.txt", "b");
+    Stage("new\\A.TXT", "two");
+    group.Drain(m.Placement(run));
+    EXPECT_EQ(m.Read(m.Install("NEW\\a.txt")), "two");
+    EXPECT_TRUE(run.NotUpdatedFiles.empty());
+    ASSERT_EQ(run.ReplacedFiles.size(), 1u);
+    EXPECT_EQ(m.Read(run.ReplacedFiles[0].Aside), "one");
+    EXPECT_TRUE(m.Changes().Rollback().left.empty());
+    EXPECT_FALSE(DirectoryIsThere(m.Install("NEW")));
 }
 
 TEST_F(PlacementGroupTest, AFullGroupIsPlacedAtOnce) {
