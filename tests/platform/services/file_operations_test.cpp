@@ -57,6 +57,11 @@ TEST(FileOperations, MoveFailsWhenTheTargetExists) {
     EXPECT_FALSE(MoveFileTo(a, folder.Path("again.txt"))) << "the source is gone";
     EXPECT_TRUE(MoveFileTo(folder.Path("sub"), folder.Path("renamed"))) << "a directory moves too";
     EXPECT_TRUE(FileIsThere(folder.Path("renamed\\moved.txt")));
+#ifdef _WIN32
+    // Windows resolves a target that climbs back up before renaming.
+    EXPECT_TRUE(MoveFileTo(folder.Path("renamed\\moved.txt"), folder.Path("renamed\\..\\up.txt")));
+    EXPECT_EQ(test::ReadWholeFile(folder.Path("up.txt")), "A");
+#endif
 }
 
 TEST(FileOperations, DeleteAndRemoveDirectory) {

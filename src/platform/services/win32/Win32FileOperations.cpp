@@ -1,6 +1,9 @@
 // Copying, moving, deleting and listing files over the Win32 ANSI calls.
 #include <windows.h>
 
+#include <cstring>
+#include <vector>
+
 #include "platform/services/FileSystem.h"
 
 namespace qz {
@@ -18,8 +21,54 @@ bool CopyFileTo(const std::string& from, const std::string& to) {
     return CopyFileA(from.c_str(), to.c_str(), FALSE) != 0;
 }
 
+namespace {
+
+// The NT form of a path on a drive or a share (\??\C:\..., \??\UNC\...),
+// as a rename through a handle takes it; empty for any other kind.
+std::wstring NtPathOf(const std::string& path) {
+    const int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
+    if (length <= 1) return {};
+    std::wstring wide(static_cast<size_t>(length), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), length);
+    const DWORD fullLength = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (fullLength == 0) return {};
+    std::wstring full(fullLength, L'\0');
+    full.resize(GetFullPathNameW(wide.c_str(), fullLength, full.data(), nullptr));
+    if (full.size() >= 3 && full[1] == L':' && full[2] == L'\\') return L"\\??\\" + full;
+    if (full.size() > 2 && full.compare(0, 2, L"\\\\") == 0 && full[2] != L'?' && full[2] != L'.')
+        return L"\\??\\UNC\\" + full.substr(2);
+    return {};
+}
+
+// A rename through a handle of the source. MoveFile first opens the target's
+// name to see whether it is taken, which under Wine means reading through
+// the whole target folder; the rename itself finds that out anyway.
+bool RenameThroughHandle(const std::string& from, const std::string& to) {
+    const std::wstring target = NtPathOf(to);
+    if (target.empty()) return false;
+    const HANDLE source = CreateFileA(from.c_str(), DELETE | SYNCHRONIZE,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (source == INVALID_HANDLE_VALUE) return false;
+    const DWORD nameBytes = static_cast<DWORD>(target.size() * sizeof(wchar_t));
+    std::vector<unsigned char> buffer(sizeof(FILE_RENAME_INFO) + nameBytes);
+    auto* info = reinterpret_cast<FILE_RENAME_INFO*>(buffer.data());
+    info->ReplaceIfExists = FALSE;
+    info->RootDirectory = nullptr;
+    info->FileNameLength = nameBytes;
+    std::memcpy(info->FileName, target.data(), nameBytes);
+    const bool renamed =
+        SetFileInformationByHandle(source, FileRenameInfo, info, static_cast<DWORD>(buffer.size())) != 0;
+    CloseHandle(source);
+    return renamed;
+}
+
+}  // namespace
+
+// Whatever stopped the rename (another drive, a target that is taken), the
+// system's move decides, copying across drives, and sets the error.
 bool MoveFileTo(const std::string& from, const std::string& to) {
-    return MoveFileA(from.c_str(), to.c_str()) != 0;
+    return RenameThroughHandle(from, to) || MoveFileA(from.c_str(), to.c_str()) != 0;
 }
 
 bool RenameOnSameVolume(const std::string& from, const std::string& to) {
