@@ -32,22 +32,23 @@ void TDecryptAhead::Stop() {
     readySize_ = readyPos_ = nextSize_ = 0;
 }
 
-void TDecryptAhead::Take(uint8_t* to, int32_t count) {
-    while (count > 0) {
+int32_t TDecryptAhead::Take(uint8_t* to, int32_t count) {
+    int32_t given = 0;
+    while (given < count) {
         if (readyPos_ == readySize_) {
             WaitForHelper();
-            if (nextSize_ == 0) return;  // asked past the member's end: nothing more to give
+            if (nextSize_ == 0) break;  // the member's end
             std::swap(ready_, next_);
             readySize_ = std::exchange(nextSize_, 0);
             readyPos_ = 0;
             if (unread_ > 0) Launch();
         }
-        const int32_t piece = std::min(count, readySize_ - readyPos_);
-        std::memcpy(to, ready_.data() + readyPos_, static_cast<size_t>(piece));
+        const int32_t piece = std::min(count - given, readySize_ - readyPos_);
+        std::memcpy(to + given, ready_.data() + readyPos_, static_cast<size_t>(piece));
         readyPos_ += piece;
-        to += piece;
-        count -= piece;
+        given += piece;
     }
+    return given;
 }
 
 // Reads the next chunk on the caller's thread and hands it to the helper.

@@ -30,8 +30,9 @@ public:
 
     // A member of size bytes begins: its first chunk is read and decrypted.
     void Start(TReader read, int64_t size);
-    // The member's next count decrypted bytes (at most what is left of it).
-    void Take(uint8_t* to, int32_t count);
+    // The member's next count decrypted bytes, fewer only past its end;
+    // gives how many.
+    int32_t Take(uint8_t* to, int32_t count);
     // The member is given up: the helper's chunk is finished and dropped,
     // so the keys are the caller's again.
     void Stop();

@@ -99,10 +99,7 @@ void TExtractState::EndDecryptAhead() {
 }
 
 int32_t TExtractState::ReadPlainBytes(uint8_t* buffer, int32_t count) {
-    if (decryptingAhead_) {
-        ahead_->Take(buffer, count);
-        return count;
-    }
+    if (decryptingAhead_) return ahead_->Take(buffer, count);
     const int32_t got = count > 0 ? ReadMemberBytes(buffer, count) : 0;
     if (Host.MemberFlags() & 1) DecryptBlock(buffer, got);
     return got;

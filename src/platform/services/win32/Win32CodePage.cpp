@@ -4,6 +4,7 @@
 #undef OemToAnsi
 
 #include "platform/services/CodePage.h"
+#include "platform/services/win32/WideText.h"
 
 namespace qz {
 
@@ -33,9 +34,8 @@ namespace {
 
 std::string Convert(const std::string& text, UINT from, UINT to) {
     if (text.empty()) return {};
-    const int wideLength = MultiByteToWideChar(from, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-    std::wstring wide(static_cast<size_t>(wideLength), L'\0');
-    MultiByteToWideChar(from, 0, text.data(), static_cast<int>(text.size()), wide.data(), wideLength);
+    const std::wstring wide = win32::WideOf(text, from);
+    const int wideLength = static_cast<int>(wide.size());
     const int length = WideCharToMultiByte(to, 0, wide.data(), wideLength, nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<size_t>(length), '\0');
     WideCharToMultiByte(to, 0, wide.data(), wideLength, out.data(), length, nullptr, nullptr);

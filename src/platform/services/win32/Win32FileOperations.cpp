@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/services/FileSystem.h"
+#include "platform/services/win32/WideText.h"
 
 namespace qz {
 
@@ -26,10 +27,8 @@ namespace {
 // The NT form of a path on a drive or a share (\??\C:\..., \??\UNC\...),
 // as a rename through a handle takes it; empty for any other kind.
 std::wstring NtPathOf(const std::string& path) {
-    const int length = MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, nullptr, 0);
-    if (length <= 1) return {};
-    std::wstring wide(static_cast<size_t>(length), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, path.c_str(), -1, wide.data(), length);
+    const std::wstring wide = win32::WideOf(path);
+    if (wide.empty()) return {};
     const DWORD fullLength = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     if (fullLength == 0) return {};
     std::wstring full(fullLength, L'\0');
