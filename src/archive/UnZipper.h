@@ -87,6 +87,15 @@ public:
     // that passes it but has not its record's size is skipped (srDataError).
     using TMemberOutcomeEvent =
         std::function<void(TUnZipper& Sender, int FileIndex, TMemberOutcome Outcome, const std::string& Reason)>;
+    // Where a file member is about to be written, before its links are
+    // checked and its folder is made: FName comes as the component's own path
+    // below DestDir. A handler may give a path of its own instead, whose
+    // folder it has made and answers for: the component then neither looks
+    // for links on its way nor makes folders for it, and the later events
+    // (OnStartUnZip, OnEndUnZip, OnPromptForOverwrite) name that path. When
+    // no file can be created there, the member is extracted once more to the
+    // component's own path, the handler not asked again.
+    using TRedirectOutputEvent = std::function<void(TUnZipper& Sender, int FileIndex, std::string& FName)>;
 
     // The questions and notices of the component. Without a handler each gets
     // the answer a user gives with Cancel or No, and a notice is not shown:
@@ -178,6 +187,7 @@ public:
     TIncompleteZip OnInCompleteZip;
     TGetNextDisk OnGetNextDisk;  // the component's own handler unless replaced
     TMemberOutcomeEvent OnMemberOutcome;
+    TRedirectOutputEvent OnRedirectOutput;
 
     TAskZipName OnAskZipName;
     TAskDestDir OnAskDestDir;
@@ -366,6 +376,11 @@ private:
     // for a directory this extraction made, where nothing but its own output
     // can be.
     std::unordered_map<std::string, bool> checkedFolders_;
+    // Whether the member being extracted goes to a path OnRedirectOutput
+    // gave, and the member whose redirected output could not be created
+    // (it is written to the component's own path instead).
+    bool redirected_ = false;
+    int ownPathOnly_ = -1;
 
     TZipHeaderInfo member_;  // working copy of the member being extracted
     uint32_t runningCrc_ = 0xFFFFFFFFu;

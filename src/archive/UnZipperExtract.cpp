@@ -78,6 +78,7 @@ int TUnZipper::RunExtraction() {
     } scope{*this};
     state_ = std::make_unique<TExtractState>(static_cast<TExtractHost&>(*this));
     checkedFolders_.clear();
+    ownPathOnly_ = -1;
     if (!testOnly_ && !destDir_.empty() && !DirectoryIsThere(destDir_)) EnsureDirectory(destDir_);
     if (IsMultiVolume() && sortMode_ != TZipSortMode::ByNone) {
         scope.restoreSort = true;
@@ -371,6 +372,11 @@ bool TUnZipper::CheckSize(int index, const std::string& path, const TDecodeResul
 bool TUnZipper::DecodeAndCheck(int index, const std::string& directory, const std::string& path, bool& retry) {
     std::unique_ptr<TLFNFileStream> output;
     if (!testOnly_ && !OpenOutput(path, output)) {
+        if (redirected_) {
+            ownPathOnly_ = index;
+            retry = true;
+            return false;
+        }
         // A directory checked earlier may have gone since (removed by an
         // event's handler): the member is tried again, its way checked anew.
         if (checkedFolders_.erase(directory) != 0 && !DirectoryIsThere(directory)) {
@@ -432,12 +438,13 @@ bool TUnZipper::ExtractMember(int index, bool& retry) {
         return Skip(TSkipReason::srDataError, index, header.Reason);
     }
     if (!DataInItsOwnPlace(index)) return false;
-    const std::string path = directory + member_.FileName();
-    if (!AvoidsLinks(index, directory, path)) return false;
+    std::string target = directory + member_.FileName();
+    if (OnRedirectOutput && index != ownPathOnly_) OnRedirectOutput(*this, index, target);
+    redirected_ = target != directory + member_.FileName();
+    if (!redirected_ && !AvoidsLinks(index, directory, target)) return false;
     if (member_.Encrypted() && !PassesPasswordCheck(index)) return false;
-    std::string target = path;
     if (!MayWrite(index, target)) return false;
-    if (!MakeOutputDirectory(directory)) return Skip(TSkipReason::srFileOpenError, index, skipDetail_);
+    if (!redirected_ && !MakeOutputDirectory(directory)) return Skip(TSkipReason::srFileOpenError, index, skipDetail_);
     runningCrc_ = 0xFFFFFFFFu;
     bool skip = false;
     if (OnStartUnZip) OnStartUnZip(*this, index, target, skip);

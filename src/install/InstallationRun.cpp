@@ -41,6 +41,7 @@ void TInstallationRun::ConfigureUnZipper() {
     UnZipper1.OnStartUnZip = [this](TUnZipper& s, int i, const std::string&, bool&) { UnZipper1StartUnZip(s, i); };
     UnZipper1.OnTotalPercentDone = [this](TUnZipper& s, int p) { UnZipper1TotalPercentDone(s, p); };
     UnZipper1.OnEndUnZip = [this](TUnZipper& s, int i, const std::string& n) { UnZipper1EndUnZip(s, i, n); };
+    UnZipper1.OnRedirectOutput = [this](TUnZipper& s, int i, std::string& path) { UnZipper1RedirectOutput(s, i, path); };
     // Every member must arrive intact and stay below the staging directory;
     // anything else ends the run as a damaged archive.
     UnZipper1.OnStartUnZipInfo = [this](TUnZipper& s, int n, int64_t b, bool& stop) {
@@ -134,6 +135,7 @@ std::string TInstallationRun::ExtractVolumes() {
             journal_->Note("Data archive volume " + std::to_string(volume) + ": " + path);
             TPhaseTimer volumeTimer("archive volume");
             UnZipper1.SetZipName(path);
+            placing_.ClearWindow();
             UnZipper1.UnZip();
             if (!Run.Finished) DrainPlacements();
         } catch (const std::exception& error) {
@@ -186,11 +188,25 @@ void TInstallationRun::UnZipper1StartUnZip(TUnZipper& Sender, int FileIndex) {
     if (FileIndex >= 0 && FileIndex < Sender.Count() && placing_.Holds(Sender.FullName(FileIndex))) DrainPlacements();
 }
 
-void TInstallationRun::UnZipper1EndUnZip(TUnZipper& Sender, int FileIndex, const std::string&) {
+// The members of a window are planned before the first of them is
+// extracted, so that most are written straight to their destination.
+void TInstallationRun::UnZipper1RedirectOutput(TUnZipper& Sender, int FileIndex, std::string& FName) {
+    TPhaseTimer timer("placing files");
+    if (!placing_.InWindow(FileIndex)) {
+        std::vector<std::string> names;
+        const int end = std::min(Sender.Count(), FileIndex + static_cast<int>(2 * TPlacementGroup::kMaxFiles));
+        for (int i = FileIndex; i < end; ++i) names.push_back(Sender.FileName(i).empty() ? std::string() : Sender.FullName(i));
+        placing_.PlanInPlace(Placement(), FileIndex, names);
+    }
+    const std::string dest = placing_.ReadyInPlace(Placement(), FileIndex);
+    if (!dest.empty()) FName = dest;
+}
+
+void TInstallationRun::UnZipper1EndUnZip(TUnZipper& Sender, int FileIndex, const std::string& FName) {
     client_.ShowStage(definition_.InstallTitle + definition_.StageCopying);
     {
         TPhaseTimer timer("placing files");
-        placing_.Add(Placement(), Sender.FullName(FileIndex));
+        if (!placing_.FinishInPlace(Placement(), FileIndex, FName)) placing_.Add(Placement(), Sender.FullName(FileIndex));
     }
     if (FileIndex == Sender.Count() - 1 && currentVolume_ == definition_.ArchiveCount) FinishInstallation();
 }

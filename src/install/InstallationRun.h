@@ -1,8 +1,9 @@
 // TInstallationRun: one installation, without any window. It unpacks every
-// data archive volume into the staging directory with its extraction
-// component, places the extracted files a group at a time (TPlacementGroup),
-// finishes with shell integration, the uninstall log and one final message,
-// or rolls everything back after a failure. Each change is recorded in its
+// data archive volume with its extraction component, most files straight to
+// their destination and the rest into the staging directory, and places the
+// files a group at a time (TPlacementGroup); it finishes with shell
+// integration, the uninstall log and one final message, or rolls everything
+// back after a failure. Each change is recorded in its
 // change journal first. What the user is to see and answer goes through its
 // client (TInstallationClient), in the order the user sees it.
 #pragma once
@@ -60,6 +61,7 @@ private:
     void UnZipper1TotalPercentDone(TUnZipper& Sender, int Percent);
     void UnZipper1StartUnZip(TUnZipper& Sender, int FileIndex);
     void UnZipper1EndUnZip(TUnZipper& Sender, int FileIndex, const std::string& FName);
+    void UnZipper1RedirectOutput(TUnZipper& Sender, int FileIndex, std::string& FName);
     // Archive checks that end the run through the data-copy error.
     void CheckMemberNames(TUnZipper& Sender, int NumFiles, int64_t TotalBytes, bool& StopNow);
     [[noreturn]] void RejectMember(int FileIndex, const std::string& reason);

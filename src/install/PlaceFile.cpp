@@ -44,16 +44,17 @@ void RecordCreatedDirectory(SetupDefinition& definition, const std::string& dir)
 
 // Creates the planned directories, from the outermost; the destination's
 // (the last) goes into DirList when it exists afterwards. A directory that
-// cannot be created is not recorded.
-void CreateDirectories(const TPlacement& placement, TDestinationDirs& dirs, const std::vector<std::string>& newDirs) {
-    if (newDirs.empty()) return;
+// cannot be created is not recorded. False when the destination's is missing.
+bool CreateDirectories(const TPlacement& placement, TDestinationDirs& dirs, const std::vector<std::string>& newDirs) {
+    if (newDirs.empty()) return true;
     for (size_t i = 0; i < newDirs.size(); ++i) {
         if (CreateSingleDirectory(newDirs[i])) continue;
         for (size_t j = i; j < newDirs.size(); ++j) dirs.Forget(newDirs[j]);
-        if (!DirectoryIsThere(newDirs.back())) return;
+        if (!DirectoryIsThere(newDirs.back())) return false;
         break;
     }
     RecordCreatedDirectory(placement.definition, newDirs.back());
+    return true;
 }
 
 bool AskRetry(const TPlacement& placement, const std::string& dest) {
@@ -61,18 +62,25 @@ bool AskRetry(const TPlacement& placement, const std::string& dest) {
     return placement.retryFileInUse(FormatText(definition.FmtUpdateRetry, {dest, definition.ProductName}));
 }
 
-// Moves the staging copy to dest. An existing dest is first set aside
-// (asking the user to retry while it is in use) and put back when the new
-// file cannot be moved in.
+// Sets an existing dest aside, asking the user to retry while it is in use;
+// false when the user gives up. aside: the set-aside name, empty when there
+// was nothing to set aside.
+bool SetAsideExisting(const TPlacement& placement, const TPlannedFile& plan, std::string& aside) {
+    aside.clear();
+    if (!plan.existed) return true;
+    if (RenameOnSameVolume(plan.dest, plan.aside)) aside = plan.aside;
+    while (aside.empty()) {
+        if (!AskRetry(placement, plan.dest)) return false;
+        aside = placement.changes.SetAside(plan.dest);
+    }
+    return true;
+}
+
+// Moves the staging copy to dest. An existing dest is first set aside and
+// put back when the new file cannot be moved in.
 bool ReplaceFile(const TPlacement& placement, const TPlannedFile& plan) {
     std::string aside;
-    if (plan.existed) {
-        if (RenameOnSameVolume(plan.dest, plan.aside)) aside = plan.aside;
-        while (aside.empty()) {
-            if (!AskRetry(placement, plan.dest)) return false;
-            aside = placement.changes.SetAside(plan.dest);
-        }
-    }
+    if (!SetAsideExisting(placement, plan, aside)) return false;
     if (!MoveFileTo(plan.src, plan.dest)) {
         if (!aside.empty()) RenameOnSameVolume(aside, plan.dest);
         return false;
@@ -95,6 +103,22 @@ bool PlaceKeptFile(const TPlannedFile& plan, bool& written) {
 
 void Note(const TPlacement& placement, const std::string& text) {
     if (placement.journal != nullptr) placement.journal->Note(text);
+}
+
+void NoteNotUpdated(const TPlacement& placement, const TPlannedFile& plan) {
+    AppendFailure(placement.state.NotUpdatedFiles, plan.dest);
+    DeleteFileAt(plan.src);
+    Note(placement, "Not updated (the file could not be replaced): " + plan.dest);
+}
+
+// The outcome of a file that is in place: noted, and listed for the
+// uninstaller unless it is a system file.
+void RecordPlaced(const TPlacement& placement, const TPlannedFile& plan, bool written) {
+    Note(placement,
+         std::string(!written ? "Kept (present already): " : plan.existed ? "Replaced: " : "Placed: ") + plan.dest);
+    if (plan.systemMember) return;
+    placement.state.UninstallList.push_back(plan.dest);
+    if (written) placement.state.PlacedFiles.push_back(plan.dest);
 }
 
 }  // namespace
@@ -133,26 +157,34 @@ void CarryOut(const TPlacement& placement, TDestinationDirs& dirs, const TPlanne
         return;
     }
     CreateDirectories(placement, dirs, plan.newDirs);
-    TRunState& state = placement.state;
     bool written = true;
     if (!plan.kept) {
         if (!ReplaceFile(placement, plan)) {
-            AppendFailure(state.NotUpdatedFiles, plan.dest);
-            DeleteFileAt(plan.src);
-            Note(placement, "Not updated (the file could not be replaced): " + plan.dest);
+            NoteNotUpdated(placement, plan);
             return;
         }
     } else if (!PlaceKeptFile(plan, written)) {
-        AppendFailure(state.NotCreatedFiles, plan.dest);
+        AppendFailure(placement.state.NotCreatedFiles, plan.dest);
         DeleteFileAt(plan.src);
         Note(placement, "Not created (the file could not be created): " + plan.dest);
         return;
     }
-    Note(placement,
-         std::string(!written ? "Kept (present already): " : plan.existed ? "Replaced: " : "Placed: ") + plan.dest);
-    if (plan.systemMember) return;
-    state.UninstallList.push_back(plan.dest);
-    if (written) state.PlacedFiles.push_back(plan.dest);
+    RecordPlaced(placement, plan, written);
+}
+
+bool PrepareInPlace(const TPlacement& placement, TDestinationDirs& dirs, const TPlannedFile& plan, std::string& aside) {
+    aside.clear();
+    return CreateDirectories(placement, dirs, plan.newDirs) && SetAsideExisting(placement, plan, aside);
+}
+
+void CompleteInPlace(const TPlacement& placement, const TPlannedFile& plan, bool written, const std::string& aside) {
+    if (!written) {
+        if (!aside.empty()) RenameOnSameVolume(aside, plan.dest);
+        NoteNotUpdated(placement, plan);
+        return;
+    }
+    if (!aside.empty()) placement.state.ReplacedFiles.push_back({plan.dest, aside});
+    RecordPlaced(placement, plan, true);
 }
 
 void PlaceFile(const TPlacement& placement, const std::string& memberName) {

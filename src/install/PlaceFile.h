@@ -68,6 +68,19 @@ TPlannedFile PlanPlacement(const TPlacement& placement, TDestinationDirs& dirs, 
 // replaced) and in the definition's DirList (directories created).
 void CarryOut(const TPlacement& placement, TDestinationDirs& dirs, const TPlannedFile& plan);
 
+// A planned file that the reader writes straight to its destination instead
+// of the staging directory, CarryOut's work split around the writing. Before
+// it: the plan's directories are made and an existing file is set aside
+// (asking the user to retry while it is in use); aside gets the set-aside
+// name (empty when nothing was there). False when a directory cannot be made
+// or the user gave up: the member is then written to its staging copy and
+// not placed.
+bool PrepareInPlace(const TPlacement& placement, TDestinationDirs& dirs, const TPlannedFile& plan, std::string& aside);
+// After the writing: the outcome recorded as CarryOut records it. written is
+// false when the member went to its staging copy after all; an earlier file
+// set aside (aside, as PrepareInPlace gave it) is then put back.
+void CompleteInPlace(const TPlacement& placement, const TPlannedFile& plan, bool written, const std::string& aside);
+
 // Places the staging copy of memberName at once: planned, its records
 // written, carried out.
 void PlaceFile(const TPlacement& placement, const std::string& memberName);

@@ -18,6 +18,14 @@ std::string MemberKey(std::string memberName) {
     return AnsiUpperCase(memberName);
 }
 
+// Whether the member's placement rules can be followed before it is
+// extracted: not for a system file (its date decides), a kept file or one
+// in an excluded directory.
+bool WritesInPlace(const TPlacement& placement, const std::string& memberName) {
+    return !IsExcludedDir(placement.excludedDirs, DirectoryPart(memberName)) && !IsSystemMember(memberName) &&
+           !IsKeptFile(placement.definition, memberName);
+}
+
 }  // namespace
 
 void TPlacementGroup::Add(const TPlacement& placement, const std::string& memberName) {
@@ -40,16 +48,77 @@ void TPlacementGroup::Drain(const TPlacement& placement) {
     pending_.clear();
     members_.clear();
     destinations_.clear();
-    try {
-        placement.changes.WriteAnnounced();
-    } catch (const EChangeJournal&) {
-        dirs_ = TDestinationDirs();  // the planned directories are not made
-        throw;
-    }
+    WriteRecords(placement);
     for (const TPlannedFile& plan : group) {
         CarryOut(placement, dirs_, plan);
         placement.changes.ChangeMade();
     }
 }
+
+void TPlacementGroup::WriteRecords(const TPlacement& placement) {
+    try {
+        placement.changes.WriteAnnounced();
+    } catch (const EChangeJournal&) {
+        dirs_ = TDestinationDirs();  // the planned directories are not made
+        window_.clear();
+        throw;
+    }
+}
+
+void TPlacementGroup::PlanInPlace(const TPlacement& placement, int firstIndex,
+                                  const std::vector<std::string>& memberNames) {
+    Drain(placement);
+    window_.clear();
+    windowStart_ = firstIndex;
+    std::unordered_set<std::string> members;
+    std::unordered_set<std::string> destinations;
+    size_t planned = 0;
+    for (const std::string& name : memberNames) {
+        if (planned >= kMaxFiles) break;
+        TInPlaceFile entry;
+        if (!name.empty()) {
+            if (!members.insert(MemberKey(name)).second) break;
+            if (!destinations.insert(AnsiUpperCase(DestinationOf(placement.definition, name))).second) break;
+            if (WritesInPlace(placement, name)) {
+                entry.plan = PlanPlacement(placement, dirs_, name);
+                entry.inPlace = true;
+                ++planned;
+            }
+        }
+        window_.push_back(std::move(entry));
+    }
+    WriteRecords(placement);
+}
+
+bool TPlacementGroup::InWindow(int index) const {
+    return index >= windowStart_ && static_cast<size_t>(index - windowStart_) < window_.size();
+}
+
+TPlacementGroup::TInPlaceFile* TPlacementGroup::WindowEntry(int index) {
+    return InWindow(index) ? &window_[static_cast<size_t>(index - windowStart_)] : nullptr;
+}
+
+std::string TPlacementGroup::ReadyInPlace(const TPlacement& placement, int index) {
+    TInPlaceFile* entry = WindowEntry(index);
+    if (entry == nullptr || !entry->inPlace || entry->refused) return {};
+    if (!entry->prepared) {
+        // A question about a file in use comes after those of the files before it.
+        if (entry->plan.existed) Drain(placement);
+        entry->prepared = PrepareInPlace(placement, dirs_, entry->plan, entry->aside);
+        entry->refused = !entry->prepared;
+        if (entry->refused) return {};
+    }
+    return entry->plan.dest;
+}
+
+bool TPlacementGroup::FinishInPlace(const TPlacement& placement, int index, const std::string& path) {
+    TInPlaceFile* entry = WindowEntry(index);
+    if (entry == nullptr || !entry->inPlace) return false;
+    CompleteInPlace(placement, entry->plan, entry->prepared && path == entry->plan.dest, entry->aside);
+    placement.changes.ChangeMade();
+    return true;
+}
+
+void TPlacementGroup::ClearWindow() { window_.clear(); }
 
 }  // namespace qz

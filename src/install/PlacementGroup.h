@@ -9,6 +9,14 @@
 // wherever the order matters: after each volume, before anything that may
 // show a dialog, before a pending file's member is extracted again, at the
 // finish and before an abort's rollback.
+//
+// Most files are not staged at all: the reader writes them straight to their
+// destination. Their placements are planned a window of members ahead, before
+// the first of them is extracted, and their records reach the disk together;
+// as each member's extraction begins its directories are made and an earlier
+// file is set aside, and the reader then writes the new one in its place.
+// Files with rules that need the extracted copy first (system files, kept
+// files, excluded directories) are staged and placed as above.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -36,12 +44,45 @@ public:
     void Drain(const TPlacement& placement);
     bool Empty() const { return pending_.empty(); }
 
+    // Starts a window of members written in place at firstIndex: memberNames
+    // are the names of the members from firstIndex on, empty for a folder
+    // entry. The window ends before a name or a destination that comes twice
+    // and after kMaxFiles files written in place. Pending files are placed
+    // first; the window's records reach the disk at once (EChangeJournal when
+    // they cannot). Raises EArchiveRejected as PlanPlacement does.
+    void PlanInPlace(const TPlacement& placement, int firstIndex, const std::vector<std::string>& memberNames);
+    // Whether member index lies in the current window.
+    bool InWindow(int index) const;
+    // Readies the destination of member index for the reader (see
+    // PrepareInPlace): the path to write it to, or empty when the member is
+    // staged (not written in place, or its earlier file could not be set aside).
+    std::string ReadyInPlace(const TPlacement& placement, int index);
+    // After member index was extracted to path: its outcome is recorded when
+    // it was planned in place (true); false when it is to be placed from
+    // staging. A member planned in place but extracted elsewhere is not updated.
+    bool FinishInPlace(const TPlacement& placement, int index, const std::string& path);
+    // Drops the window (a new archive volume is read).
+    void ClearWindow();
+
 private:
+    struct TInPlaceFile {
+        TPlannedFile plan;
+        bool inPlace = false;  // false: the member is staged
+        bool prepared = false;
+        bool refused = false;  // its earlier file could not be set aside
+        std::string aside;
+    };
+    TInPlaceFile* WindowEntry(int index);
+    void WriteRecords(const TPlacement& placement);
+
+
     std::vector<TPlannedFile> pending_;
     // The pending files' member names and destinations, in upper case.
     std::unordered_set<std::string> members_;
     std::unordered_set<std::string> destinations_;
     TDestinationDirs dirs_;
+    int windowStart_ = 0;
+    std::vector<TInPlaceFile> window_;
 };
 
 }  // namespace qz
