@@ -2,8 +2,8 @@
 // decoded member (a damaged deflate stream reaches the host as a data error
 // with its reason), the questions and notices without a handler (the answers
 // of a console program: Cancel, No, nothing shown) and with one, archives
-// read from a stream instead of a file, and a handler that removes the
-// output folders while the run goes on.
+// read from a stream instead of a file, a handler that removes the output
+// folders while the run goes on, and one that sends a member elsewhere.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -312,6 +312,36 @@ TEST_F(ReaderEvents, AFolderRemovedByAHandlerIsMadeAgainForTheNextMember) {
     EXPECT_EQ(ended.size(), 3u);
     EXPECT_TRUE(skipped.empty());
     EXPECT_EQ(Content("d/e/c.txt"), "three");
+}
+
+// A handler may send a member's output to a path of its own, whose folder
+// it made: the component makes none of its own for it, and the later events
+// name that path. Where no file can be made, the member goes to the
+// component's own path after all, without a second question.
+TEST_F(ReaderEvents, AHandlerSendsAMemberElsewhereAndAPathThatCannotBeMadeFallsBack) {
+    Prepare(ArchiveOf({Entry("d/a.txt", test::ToBytes("one")), Entry("d/b.txt", test::ToBytes("two"))}));
+    const std::string elsewhere = dir / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    std::vector<int> asked;
+    std::vector<std::string> started;
+    bool ownFolderBeforeTheSecond = true;
+    zip.OnRedirectOutput = [&](TUnZipper&, int index, std::string& path) {
+        asked.push_back(index);
+        if (index == 1) ownFolderBeforeTheSecond = std::filesystem::exists(out + "/d");
+        path = index == 0 ? elsewhere + "/a.txt" : dir / "missing" + "/b.txt";
+    };
+    zip.OnStartUnZip = [&](TUnZipper&, int, const std::string& name, bool&) { started.push_back(name); };
+    EXPECT_EQ(zip.UnZip(), 2);
+    EXPECT_EQ(asked, (std::vector<int>{0, 1}));
+    EXPECT_FALSE(ownFolderBeforeTheSecond);
+    EXPECT_EQ(ended.size(), 2u);
+    EXPECT_EQ(ended[0], elsewhere + "/a.txt");
+    EXPECT_EQ(started, (std::vector<std::string>{elsewhere + "/a.txt", dir / "missing" + "/b.txt", ended[1]}));
+    EXPECT_TRUE(skipped.empty());
+    const Bytes a = test::ReadFile(elsewhere + "/a.txt");
+    EXPECT_EQ(std::string(a.begin(), a.end()), "one");
+    EXPECT_EQ(Content("d/b.txt"), "two");
+    EXPECT_FALSE(std::filesystem::exists(out + "/d/a.txt"));
 }
 
 }  // namespace
