@@ -2,7 +2,9 @@
 // while it is pending; draining writes its records and places its files in
 // order; a full group is placed at once; the destination's same file twice
 // in one group is placed in the order the members came, also in a folder the
-// run created (where new files are not looked up).
+// run created (where new files are not looked up); files written in place are
+// planned a window ahead and readied one by one, and one that went to its
+// staging copy after all is not placed and leaves the earlier file as it was.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -102,6 +104,48 @@ TEST_F(PlacementGroupTest, AFullGroupIsPlacedAtOnce) {
     EXPECT_EQ(run.UninstallList.size(), TPlacementGroup::kMaxFiles);
     Stage("G\\next.txt", "next");
     EXPECT_FALSE(FileIsThere(m.Install("G\\next.txt")));
+}
+
+// The window's records are written before its first member; each file's
+// folder is made and its earlier version set aside only when its member
+// begins. The run's reader writes each file in place, or to its staging copy
+// when that fails (base.dll here): that one is not updated.
+TEST_F(PlacementGroupTest, FilesWrittenInPlaceArePlannedAWindowAheadAndReadiedOneByOne) {
+    const Lines names{"LIB\\a.txt", "", "base.dll", "SYSTEM\\sys.dll", "lib\\A.TXT"};
+    group.PlanInPlace(m.Placement(run), 3, names);
+    EXPECT_GT(JournalSize(), begun);
+    EXPECT_FALSE(DirectoryIsThere(m.Install("LIB")));
+    EXPECT_FALSE(group.InWindow(2));
+    EXPECT_TRUE(group.InWindow(6));
+    EXPECT_FALSE(group.InWindow(7)) << "the window ends before a name met twice";
+
+    EXPECT_EQ(group.ReadyInPlace(m.Placement(run), 3), m.Install("LIB\\a.txt"));
+    EXPECT_TRUE(DirectoryIsThere(m.Install("LIB")));
+    m.Make(m.Install("LIB\\a.txt"), "first");
+    EXPECT_TRUE(group.FinishInPlace(m.Placement(run), 3, m.Install("LIB\\a.txt")));
+    EXPECT_EQ(group.ReadyInPlace(m.Placement(run), 4), "") << "a folder entry";
+    EXPECT_EQ(group.ReadyInPlace(m.Placement(run), 5), m.Install("base.dll"));
+    EXPECT_FALSE(FileIsThere(m.Install("base.dll"))) << "set aside";
+    m.Make(m.Staged("base.dll"), "add-on");
+    EXPECT_TRUE(group.FinishInPlace(m.Placement(run), 5, m.Staged("base.dll")));
+    EXPECT_EQ(m.Read(m.Install("base.dll")), "base product");
+    EXPECT_FALSE(FileIsThere(m.Staged("base.dll")));
+    EXPECT_NE(run.NotUpdatedFiles.find(m.Install("base.dll")), std::string::npos);
+    EXPECT_EQ(group.ReadyInPlace(m.Placement(run), 6), "") << "a system file is staged";
+    EXPECT_FALSE(group.FinishInPlace(m.Placement(run), 6, m.Staged("SYSTEM\\sys.dll")));
+
+    group.PlanInPlace(m.Placement(run), 7, {"lib\\A.TXT"});
+    EXPECT_EQ(group.ReadyInPlace(m.Placement(run), 7), m.Install("lib\\A.TXT"));
+    m.Make(m.Install("lib\\A.TXT"), "second");
+    EXPECT_TRUE(group.FinishInPlace(m.Placement(run), 7, m.Install("lib\\A.TXT")));
+    EXPECT_EQ(m.Read(m.Install("LIB\\a.txt")), "second");
+    ASSERT_EQ(run.ReplacedFiles.size(), 1u);
+    EXPECT_EQ(m.Read(run.ReplacedFiles[0].Aside), "first");
+    EXPECT_EQ(run.UninstallList, (Lines{m.Install("LIB\\a.txt"), m.Install("lib\\A.TXT")}));
+
+    EXPECT_TRUE(m.Changes().Rollback().left.empty());
+    EXPECT_EQ(m.Read(m.Install("base.dll")), "base product");
+    EXPECT_FALSE(DirectoryIsThere(m.Install("LIB")));
 }
 
 }  // namespace
