@@ -39,22 +39,21 @@ const TStreamCrcLow& StreamCrcLow() {
 
 }  // namespace
 
-void TExtractState::InitCipherKeys(const std::string& password) {
+TCipherKeys CipherKeysOf(const std::string& password) {
     uint32_t k0 = 305419896u, k1 = 591751049u, k2 = 878082192u;
     for (const char c : password) UpdateKeys(k0, k1, k2, static_cast<uint8_t>(c));
-    Host.CipherKeys() = TCipherKeys{k0, k1, k2};
+    return TCipherKeys{k0, k1, k2};
 }
 
-void TExtractState::DecryptBlock(uint8_t* buffer, int32_t count) {
+void DecryptBytes(TCipherKeys& keys, uint8_t* buffer, int32_t count) {
     // The keys live in registers for the whole block: the buffer may alias
-    // anything, so working on the component's fields would reload them after
+    // anything, so working on the caller's fields would reload them after
     // every byte written. Each step is the standard's key update, regrouped
     // so that little waits for the keystream byte. The CRC table is linear
     // (T[a ^ b] = T[a] ^ T[b]), so the CRC steps split into a part known
     // early and a part of the late byte: Key0's into T[Key0 ^ cipher byte]
     // and T[keystream byte], Key2's into T[Key2] and T[Key1 >> 24]. Key1
     // needs only the low byte of the new Key0, taken from StreamCrcLow().
-    TCipherKeys& keys = Host.CipherKeys();
     uint32_t k0 = keys.Key0, k1 = keys.Key1, k2 = keys.Key2;
     const auto& table = CrcTables[0];
     const uint8_t* const streamCrcLow = StreamCrcLow().data();
@@ -72,6 +71,10 @@ void TExtractState::DecryptBlock(uint8_t* buffer, int32_t count) {
     }
     keys = TCipherKeys{k0, k1, k2};
 }
+
+void TExtractState::InitCipherKeys(const std::string& password) { Host.CipherKeys() = CipherKeysOf(password); }
+
+void TExtractState::DecryptBlock(uint8_t* buffer, int32_t count) { DecryptBytes(Host.CipherKeys(), buffer, count); }
 
 uint8_t TExtractState::DecryptEncryptionHeader(const std::string& password, TStream& stream) {
     // A short read leaves zeros in the missing bytes; the check then fails.

@@ -84,21 +84,34 @@ int32_t TExtractState::ReadMemberBytes(uint8_t* buffer, int32_t count) {
 }
 
 void TExtractState::BeginDecryptAhead() {
-    if ((Host.MemberFlags() & 1) == 0 || Host.CanContinueOnNextVolume() ||
-        Host.MemberCompressedSize() < 2 * TDecryptAhead::kChunk)
+    if ((Host.MemberFlags() & 1) == 0 || Host.CanContinueOnNextVolume()) return;
+    if (Host.TakeDecryptedAhead(decrypted_) &&
+        decrypted_.size() == static_cast<size_t>(std::max(Host.MemberCompressedSize(), 0))) {
+        decryptedPos_ = 0;
+        readingDecrypted_ = true;
         return;
+    }
+    if (Host.MemberCompressedSize() < 2 * TDecryptAhead::kChunk) return;
     if (!ahead_) ahead_ = std::make_unique<TDecryptAhead>([this](uint8_t* b, int32_t n) { DecryptBlock(b, n); });
     ahead_->Start([this](uint8_t* b, int32_t n) { ReadMemberBytes(b, n); }, Host.MemberCompressedSize());
     decryptingAhead_ = true;
 }
 
 void TExtractState::EndDecryptAhead() {
+    readingDecrypted_ = false;
     if (!decryptingAhead_) return;
     decryptingAhead_ = false;
     ahead_->Stop();
 }
 
 int32_t TExtractState::ReadPlainBytes(uint8_t* buffer, int32_t count) {
+    if (readingDecrypted_) {
+        if (count > static_cast<int32_t>(decrypted_.size() - decryptedPos_))
+            throw EFatalUnzipError("Premature end of file reached");
+        std::memcpy(buffer, decrypted_.data() + decryptedPos_, static_cast<size_t>(count));
+        decryptedPos_ += static_cast<size_t>(count);
+        return count;
+    }
     if (decryptingAhead_) return ahead_->Take(buffer, count);
     const int32_t got = count > 0 ? ReadMemberBytes(buffer, count) : 0;
     if (Host.MemberFlags() & 1) DecryptBlock(buffer, got);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "archive/DecodeResult.h"
 #include "archive/DecryptAhead.h"
@@ -19,6 +20,11 @@ struct TCipherKeys {
     uint32_t Key1 = 0;
     uint32_t Key2 = 0;
 };
+
+// The keys set from a password, ready for a member's encryption header.
+TCipherKeys CipherKeysOf(const std::string& password);
+// Decrypts count bytes in place, carrying the keys on.
+void DecryptBytes(TCipherKeys& keys, uint8_t* buffer, int32_t count);
 
 // What the decoders need from the extraction component (TUnZipper). The
 // component implements it; the references it hands out stay valid for the run.
@@ -39,6 +45,13 @@ public:
     virtual int64_t& TotalDone() = 0;                 // bytes written in this run
     virtual int64_t TotalBytes() = 0;                 // uncompressed total of the selected members
     virtual TCipherKeys& CipherKeys() = 0;
+    // The current member's data decrypted ahead (what follows its encryption
+    // header), when it is at hand; false when the member is to be read and
+    // decrypted as it is decoded.
+    virtual bool TakeDecryptedAhead(std::vector<uint8_t>& data) {
+        (void)data;
+        return false;
+    }
 
     // Message processing and cancellation (polled once per input refill).
     virtual bool DoProcessMessages() = 0;
@@ -173,7 +186,8 @@ public:
 
 private:
     void Refill();
-    // An encrypted member of two chunks or more, in a single archive, is
+    // An encrypted member in a single archive comes decrypted from the host
+    // when it read it ahead; one of two chunks or more is otherwise
     // decrypted ahead on the helper thread (made on first use).
     void BeginDecryptAhead();
     void EndDecryptAhead();
@@ -193,6 +207,11 @@ private:
     TDecodeResult FinishShort(TDecodeResult stopped);
     std::unique_ptr<TDecryptAhead> ahead_;
     bool decryptingAhead_ = false;
+    // The member's data when the host had it decrypted ahead, and how much
+    // of it was read.
+    std::vector<uint8_t> decrypted_;
+    size_t decryptedPos_ = 0;
+    bool readingDecrypted_ = false;
 };
 
 }  // namespace qz

@@ -17,6 +17,7 @@
 #include "archive/ZipErrors.h"
 #include "archive/LfnFileStream.h"
 #include "archive/MemberLists.h"
+#include "archive/MemberPrefetch.h"
 #include "archive/ZipRecords.h"
 
 namespace qz {
@@ -259,6 +260,9 @@ private:
     int64_t& TotalDone() override { return totalDone_; }
     int64_t TotalBytes() override { return totalBytes_; }
     TCipherKeys& CipherKeys() override { return keys_; }
+    bool TakeDecryptedAhead(std::vector<uint8_t>& data) override {
+        return prefetch_ && prefetch_->Take(memberIndex_, password_, data);
+    }
     void ProcessMessages() override;
     bool CanContinueOnNextVolume() override;
     TStream* OpenNextVolume() override;
@@ -309,6 +313,10 @@ private:
     // Extraction internals.
     int SelectMembers();
     int RunExtraction();
+    // The helper that decrypts the small encrypted members of a single
+    // archive file ahead, through a handle of its own; nullptr when there is
+    // nothing for it to do or no such handle.
+    std::unique_ptr<TMemberPrefetch> StartMemberPrefetch();
     // Extracts member index of the view; false when it does not count.
     bool ExtractMember(int index, bool& retry);
     bool OutputDirectoryFor(std::string& directory);
@@ -381,6 +389,9 @@ private:
     // (it is written to the component's own path instead).
     bool redirected_ = false;
     int ownPathOnly_ = -1;
+    // The member being extracted, and the helper decrypting the next ones.
+    int memberIndex_ = -1;
+    std::unique_ptr<TMemberPrefetch> prefetch_;
 
     TZipHeaderInfo member_;  // working copy of the member being extracted
     uint32_t runningCrc_ = 0xFFFFFFFFu;

@@ -72,6 +72,7 @@ int TUnZipper::RunExtraction() {
         bool restoreSort = false;
         TZipSortMode savedSort = TZipSortMode::ByNone;
         ~RunScope() {
+            z.prefetch_.reset();
             z.state_.reset();
             if (restoreSort) z.ApplySortMode(savedSort);
         }
@@ -92,6 +93,7 @@ int TUnZipper::RunExtraction() {
     bool stopNow = false;
     if (OnStartUnZipInfo) OnStartUnZipInfo(*this, count, totalBytes_, stopNow);
     if (count > 0 && !stopNow) {
+        prefetch_ = StartMemberPrefetch();
         for (int i = 0; i < Count(); ++i) {
             if (!doAll_ && !ViewItem(i).Selected) continue;
             bool retry = false;
@@ -405,8 +407,28 @@ bool TUnZipper::DecodeAndCheck(int index, const std::string& directory, const st
     return true;
 }
 
+std::unique_ptr<TMemberPrefetch> TUnZipper::StartMemberPrefetch() {
+    if (IsMultiVolume() || ReadsFromStream()) return nullptr;
+    std::vector<TMemberPrefetch::TMember> members;
+    for (int i = 0; i < Count(); ++i) {
+        const TZipHeaderInfo& m = ViewItem(i);
+        if ((doAll_ || m.Selected) && m.Encrypted() && m.CompressedSize >= 12 &&
+            m.CompressedSize < 2 * TDecryptAhead::kChunk)
+            members.push_back({i, m.LocalHeaderOffset, m.CompressedSize});
+    }
+    if (members.size() < 2) return nullptr;
+    std::unique_ptr<TStream> file;
+    try {
+        file = std::make_unique<TLFNFileStream>(zipName_, fmOpenRead | fmShareDenyWrite);
+    } catch (const EStreamError&) {
+        return nullptr;  // the members are decrypted as they are decoded, as without the helper
+    }
+    return std::make_unique<TMemberPrefetch>(std::move(file), password_, std::move(members));
+}
+
 bool TUnZipper::ExtractMember(int index, bool& retry) {
     retry = false;
+    memberIndex_ = index;
     member_.Assign(ViewItem(index));
     std::string directory;
     if (!OutputDirectoryFor(directory) || IsParentReference(member_.FileName()))
