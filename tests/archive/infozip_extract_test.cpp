@@ -3,7 +3,10 @@
 // members) extract identical to their sources; missing volumes end the run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "ArchiveTestSupport.h"
 #include "archive/UnZipper.h"
@@ -135,6 +138,84 @@ TEST(InfoZipLong, LongEncryptedMembersDecodeAndADamagedOneLeavesTheNextIntact) {
     EXPECT_FALSE(test::Exists(dir / "out2/a-text.txt"));
     EXPECT_EQ(test::ReadFile(dir / "out2/b-noise.bin"), noise);
     EXPECT_EQ(test::ReadFile(dir / "out2/c-text.txt"), test::ToBytes(text.substr(1000)));
+}
+
+// Small encrypted members are decrypted ahead on a helper thread with its own
+// handle of the archive. Whatever it meets, the extraction comes out as
+// without it: a run where the helper fills its budget while the first file
+// is handled, members appended under a second password (the helper read them
+// with the first), and one damaged member among intact ones.
+TEST(InfoZipSmall, SmallEncryptedMembersDecryptedAheadExtractAsWithoutTheHelper) {
+    if (!test::HaveInfoZip()) GTEST_SKIP() << "no zip program";
+    test::TempDir dir;
+    const fs::path src = fs::path(dir / "src");
+    fs::create_directories(src / "t");
+    uint32_t seed = 777;
+    std::vector<std::string> first, second;
+    for (int i = 0; i < 24; ++i) {
+        test::Bytes noise(450'000 + i);
+        for (uint8_t& b : noise) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 23);
+        first.push_back("n" + std::to_string(i) + ".bin");
+        test::WriteFile((src / first.back()).string(), noise);
+    }
+    for (int i = 0; i < 60; ++i) {
+        std::string text;
+        for (int w = 0; w < i * 37; ++w) text += std::to_string((seed = seed * 1103515245u + 12345u) >> 20) + ' ';
+        (i < 30 ? first : second).push_back("t/" + std::to_string(i) + ".txt");
+        test::WriteFile((src / (i < 30 ? first : second).back()).string(), test::ToBytes(text));
+    }
+    const auto zipFiles = [&](const std::string& archive, const std::string& password,
+                              const std::vector<std::string>& files) {
+        std::string command = "cd '" + src.string() + "' && zip -q -P " + password + " '" + archive + "'";
+        for (const std::string& f : files) command += " '" + f + "'";
+        return test::RunHost(command);
+    };
+    const std::string archive = dir / "small.zip";
+    ASSERT_EQ(zipFiles(archive, "one", first), 0);
+    ASSERT_EQ(zipFiles(archive, "two", second), 0);
+
+    TUnZipper zip;
+    int askedForAnother = 0;
+    zip.OnBadPassword = [&](TUnZipper&, int, std::string& password) {
+        ++askedForAnother;
+        password = "two";
+    };
+    zip.OnEndUnZip = [](TUnZipper&, int index, const std::string&) {
+        if (index == 0) std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    };
+    zip.SetZipName(archive);
+    zip.SetDestDir(dir / "out");
+    zip.SetDoAll(true);
+    zip.SetRecreateDirs(true);
+    zip.SetPassword("one");
+    EXPECT_EQ(zip.UnZip(), 84);
+    EXPECT_EQ(askedForAnother, 1);
+    EXPECT_EQ(FilesBelow(dir / "out"), FilesBelow(src));
+
+    test::Bytes damaged = test::ReadFile(archive);
+    // A byte of the data of t/10.txt, past its local header (found by its
+    // name) and its encryption header.
+    const std::string name = "t/10.txt";
+    const auto at = std::search(damaged.begin(), damaged.end(), name.begin(), name.end());
+    ASSERT_NE(at, damaged.end());
+    damaged[static_cast<size_t>(at - damaged.begin()) + name.size() + 80] ^= 0x10;
+    test::WriteFile(dir / "damaged.zip", damaged);
+    TUnZipper selected;
+    std::vector<std::string> skipped;
+    selected.OnSkippingFile = [&](TUnZipper&, TSkipReason, const std::string& file, int) { skipped.push_back(file); };
+    selected.SetZipName(dir / "damaged.zip");
+    selected.SetDestDir(dir / "out2");
+    selected.SetDoAll(false);
+    selected.SetRecreateDirs(true);
+    selected.SetPassword("one");
+    selected.SetFilesList({"n*", "t\\1*"});
+    EXPECT_EQ(selected.UnZip(), 34);  // 24 noise files and t/1, t/11 to t/19
+    ASSERT_FALSE(skipped.empty());
+    EXPECT_EQ(skipped.front(), "t\\10.txt");
+    EXPECT_FALSE(test::Exists(dir / "out2/t/10.txt"));
+    EXPECT_EQ(test::ReadFile(dir / "out2/n23.bin"), test::ReadFile((src / "n23.bin").string()));
+    EXPECT_EQ(test::ReadFile(dir / "out2/t/11.txt"), test::ReadFile((src / "t/11.txt").string()));
+    EXPECT_FALSE(test::Exists(dir / "out2/t/2.txt"));
 }
 
 // Copies the numbered volumes into a folder of the test, without those listed.
