@@ -207,11 +207,13 @@ make_native_machine() {  # make_native_machine PAYLOAD
 
 # hyperfine's --prepare for a Wine run: the Wine server of the last run ended,
 # the prefix restored, and the server started again with the desktop up, as on
-# a machine where the user is logged in.
+# a machine where the user is logged in. The restored copy (some 800 MB) is
+# written to the disk before the timing: left pending, it would be written
+# during the run, by the first program that has a file reach the disk.
 wine_prepare() {  # wine_prepare PAYLOAD
   local dir=$out/$1
   echo "export WINEPREFIX='$dir/prefix'; wineserver -k 2>/dev/null; wineserver -w;" \
-       "rm -rf '$dir/prefix' && cp -a '$dir/pristine' '$dir/prefix' && wine cmd /c exit >/dev/null 2>&1"
+       "rm -rf '$dir/prefix' && cp -a '$dir/pristine' '$dir/prefix' && wine cmd /c exit >/dev/null 2>&1 && sync"
 }
 
 declare -A command
@@ -264,8 +266,8 @@ for payload in "${payloads[@]}"; do
   if wants native; then
     make_native_machine "$payload"
     dir=$out/$payload/native
-    bench_one "$payload" native "rm -rf '$dir/machine' && cp -a '$dir/pristine' '$dir/machine'"
-    bench_one "$payload" unzip "rm -rf '$dir/unzipped' && mkdir -p '$dir/unzipped'"
+    bench_one "$payload" native "rm -rf '$dir/machine' && cp -a '$dir/pristine' '$dir/machine' && sync"
+    bench_one "$payload" unzip "rm -rf '$dir/unzipped' && mkdir -p '$dir/unzipped' && sync"
   fi
   [ $dry = 1 ] && continue
   line="$payload"
