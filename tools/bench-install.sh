@@ -208,12 +208,13 @@ make_native_machine() {  # make_native_machine PAYLOAD
 # hyperfine's --prepare for a Wine run: the Wine server of the last run ended,
 # the prefix restored, and the server started again with the desktop up, as on
 # a machine where the user is logged in. The restored copy (some 800 MB) is
-# written to the disk before the timing: left pending, it would be written
-# during the run, by the first program that has a file reach the disk.
+# written to the disk before that (the server ends 3 s after its last
+# program): left pending, it would be written during the timed run, by the
+# first program that has a file reach the disk.
 wine_prepare() {  # wine_prepare PAYLOAD
   local dir=$out/$1
   echo "export WINEPREFIX='$dir/prefix'; wineserver -k 2>/dev/null; wineserver -w;" \
-       "rm -rf '$dir/prefix' && cp -a '$dir/pristine' '$dir/prefix' && wine cmd /c exit >/dev/null 2>&1 && sync"
+       "rm -rf '$dir/prefix' && cp -a '$dir/pristine' '$dir/prefix' && sync && wine cmd /c exit >/dev/null 2>&1"
 }
 
 declare -A command

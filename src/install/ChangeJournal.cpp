@@ -6,6 +6,7 @@
 
 #include "install/FileRoutines.h"
 #include "install/PlacementRules.h"
+#include "platform/services/AsciiText.h"
 #include "platform/services/Exceptions.h"
 #include "platform/services/FileSystem.h"
 #include "platform/services/StringList.h"
@@ -171,6 +172,7 @@ bool TChangeJournal::Begin(const std::string& installDir) {
     announced_.clear();
     file_.Close();
     asideCount_ = 0;
+    createdKeys_.clear();
     const std::string path = ChangeJournalPath(installDir);
     const std::string uninstallDir = DirectoryPart(path);
     const bool created = !DirectoryIsThere(uninstallDir) && CreateSingleDirectory(uninstallDir);
@@ -265,9 +267,18 @@ void TChangeJournal::RecordKey(RegistryRoot root, const std::string& key) {
     std::string outermost = key;
     for (std::string k = ParentKey(key); !k.empty() && !RegistryKeyExists(root, k); k = ParentKey(k)) outermost = k;
     Append({"K", RootName(root), outermost});
+    createdKeys_.insert(std::string(RootName(root)) + '\\' + UpperAscii(outermost));
+}
+
+// A key below one the run created goes with it: its values need no record.
+bool TChangeJournal::InCreatedKey(RegistryRoot root, const std::string& key) const {
+    for (std::string k = UpperAscii(key); !k.empty(); k = ParentKey(k))
+        if (createdKeys_.count(std::string(RootName(root)) + '\\' + k) != 0) return true;
+    return false;
 }
 
 void TChangeJournal::RecordValue(RegistryRoot root, const std::string& key, const std::string& name) {
+    if (InCreatedKey(root, key)) return;
     if (!RegistryKeyExists(root, key)) return RecordKey(root, key);
     if (const std::optional<std::string> text = ReadRegistryString(root, key, name))
         return Append({"V", RootName(root), key, name, "S", *text});

@@ -24,13 +24,15 @@
 //   N  <file>                  a file is about to be created where there was none
 //   A  <file> <aside> <attrs>  a file is about to be renamed aside (attributes in hex)
 //   M  <from> <to>             a set-aside copy is about to be moved on (kept for the uninstaller)
-//   K  <root> <key>            a registry key is about to be created (with what it holds)
+//   K  <root> <key>            a registry key is about to be created (with what it holds:
+//                              the values set below it later have no records of their own)
 //   V  <root> <key> <name> <kind> <old>  a registry value is about to be set; kind
 //                              "-" (absent), "S" (text) or "D" (DWORD, decimal)
 //   C                          the run is committed
 #pragma once
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/services/DiskAppendFile.h"
@@ -105,6 +107,7 @@ private:
     void Announce(const std::vector<std::string>& fields);
     void RecordKey(RegistryRoot root, const std::string& key);
     void RecordValue(RegistryRoot root, const std::string& key, const std::string& name);
+    bool InCreatedKey(RegistryRoot root, const std::string& key) const;
 
     std::string path_;
     // The journal file, open from Begin to the commit or the rollback.
@@ -112,6 +115,9 @@ private:
     // Announced records not yet written.
     std::string announced_;
     int asideCount_ = 0;
+    // The keys recorded as created by the run (root, backslash, key in upper
+    // case): a rollback deletes them with everything below.
+    std::unordered_set<std::string> createdKeys_;
 };
 
 // Finishes or undoes the journal left in installDir by a run that did not

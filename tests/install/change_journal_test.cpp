@@ -157,10 +157,19 @@ TEST_F(ChangeJournalTest, RegistryValuesAndKeysComeBack) {
     m.Changes().WriteDword(RegistryRoot::ClassesRoot, "qzjournaltest", "Size", 9);
     m.Changes().WriteString(RegistryRoot::ClassesRoot, "qzjournaltest", "Added", "x");
     m.Changes().WriteString(RegistryRoot::ClassesRoot, "qzjournalnew\\Shell\\Open", "", "y");
+    // Values below a key the run created take no records of their own: the
+    // key's record takes them with it.
+    const int64_t recorded = FileSizeOf(ChangeJournalPath(m.d.InstallDir));
+    m.Changes().WriteString(RegistryRoot::ClassesRoot, "QZJOURNALNEW\\shell", "Name", "z");
+    m.Changes().WriteDword(RegistryRoot::ClassesRoot, "qzjournalnew\\Shell\\Open\\Command", "Flags", 1);
+    EXPECT_EQ(FileSizeOf(ChangeJournalPath(m.d.InstallDir)), recorded);
+    m.Changes().WriteString(RegistryRoot::ClassesRoot, "qzjournaltest", "Later", "w");
+    EXPECT_GT(FileSizeOf(ChangeJournalPath(m.d.InstallDir)), recorded);
     EXPECT_TRUE(m.Changes().Rollback().left.empty());
     EXPECT_EQ(ReadRegistryString(RegistryRoot::ClassesRoot, "qzjournaltest", ""), "earlier text");
     EXPECT_EQ(ReadRegistryDword(RegistryRoot::ClassesRoot, "qzjournaltest", "Size"), 7u);
     EXPECT_FALSE(ReadRegistryString(RegistryRoot::ClassesRoot, "qzjournaltest", "Added").has_value());
+    EXPECT_FALSE(ReadRegistryString(RegistryRoot::ClassesRoot, "qzjournaltest", "Later").has_value());
     EXPECT_FALSE(RegistryKeyExists(RegistryRoot::ClassesRoot, "qzjournalnew"));
     DeleteRegistryKey(RegistryRoot::ClassesRoot, "qzjournaltest");
 }
