@@ -62,15 +62,16 @@ void RegisterUninstallEntry(TChangeJournal& changes, const SetupDefinition& defi
     try {
         if (changes.MakeRoomFor(RegistrationRecordPath(definition.InstallDir)))
             WriteRegistrationRecord(definition.InstallDir, record);
-        changes.WriteString(hklm, key, "DisplayName", definition.ProductName);
-        changes.WriteString(hklm, key, "DisplayVersion", DisplayVersion(definition));
-        changes.WriteString(hklm, key, "Publisher", kPublisher);
-        changes.WriteString(hklm, key, "InstallLocation", definition.InstallDir);
-        changes.WriteString(hklm, key, "UninstallString", UninstallCommand(definition));
-        changes.WriteString(hklm, key, "QuietUninstallString", UninstallCommand(definition) + " /S");
-        changes.WriteDword(hklm, key, "EstimatedSize", KilobytesOf(placedFiles));
-        changes.WriteDword(hklm, key, "NoModify", 1);
-        changes.WriteDword(hklm, key, "NoRepair", 1);
+        changes.WriteValues(hklm, key,
+                            {{"DisplayName", definition.ProductName, std::nullopt},
+                             {"DisplayVersion", DisplayVersion(definition), std::nullopt},
+                             {"Publisher", kPublisher, std::nullopt},
+                             {"InstallLocation", definition.InstallDir, std::nullopt},
+                             {"UninstallString", UninstallCommand(definition), std::nullopt},
+                             {"QuietUninstallString", UninstallCommand(definition) + " /S", std::nullopt},
+                             {"EstimatedSize", {}, KilobytesOf(placedFiles)},
+                             {"NoModify", {}, 1u},
+                             {"NoRepair", {}, 1u}});
     } catch (const EChangeJournal&) {
         throw;
     } catch (const Exception&) {

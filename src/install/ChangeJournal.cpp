@@ -262,11 +262,11 @@ bool TChangeJournal::MoveAsideCopy(const std::string& from, const std::string& t
     return MoveFileTo(from, to);
 }
 
-void TChangeJournal::RecordKey(RegistryRoot root, const std::string& key) {
+void TChangeJournal::AnnounceKey(RegistryRoot root, const std::string& key) {
     if (RegistryKeyExists(root, key)) return;
     std::string outermost = key;
     for (std::string k = ParentKey(key); !k.empty() && !RegistryKeyExists(root, k); k = ParentKey(k)) outermost = k;
-    Append({"K", RootName(root), outermost});
+    Announce({"K", RootName(root), outermost});
     createdKeys_.insert(std::string(RootName(root)) + '\\' + UpperAscii(outermost));
 }
 
@@ -277,25 +277,32 @@ bool TChangeJournal::InCreatedKey(RegistryRoot root, const std::string& key) con
     return false;
 }
 
-void TChangeJournal::RecordValue(RegistryRoot root, const std::string& key, const std::string& name) {
+void TChangeJournal::AnnounceValue(RegistryRoot root, const std::string& key, const std::string& name) {
     if (InCreatedKey(root, key)) return;
-    if (!RegistryKeyExists(root, key)) return RecordKey(root, key);
+    if (!RegistryKeyExists(root, key)) return AnnounceKey(root, key);
     if (const std::optional<std::string> text = ReadRegistryString(root, key, name))
-        return Append({"V", RootName(root), key, name, "S", *text});
+        return Announce({"V", RootName(root), key, name, "S", *text});
     if (const std::optional<uint32_t> number = ReadRegistryDword(root, key, name))
-        return Append({"V", RootName(root), key, name, "D", std::to_string(*number)});
-    Append({"V", RootName(root), key, name, "-", ""});
+        return Announce({"V", RootName(root), key, name, "D", std::to_string(*number)});
+    Announce({"V", RootName(root), key, name, "-", ""});
 }
 
 void TChangeJournal::WriteString(RegistryRoot root, const std::string& key, const std::string& name,
                                  const std::string& value) {
-    RecordValue(root, key, name);
-    WriteRegistryString(root, key, name, value);
+    WriteValues(root, key, {{name, value, std::nullopt}});
 }
 
 void TChangeJournal::WriteDword(RegistryRoot root, const std::string& key, const std::string& name, uint32_t value) {
-    RecordValue(root, key, name);
-    WriteRegistryDword(root, key, name, value);
+    WriteValues(root, key, {{name, std::string(), value}});
+}
+
+void TChangeJournal::WriteValues(RegistryRoot root, const std::string& key, const std::vector<TRegistryValue>& values) {
+    for (const TRegistryValue& value : values) AnnounceValue(root, key, value.name);
+    WriteAnnounced();
+    for (const TRegistryValue& value : values) {
+        if (value.number) WriteRegistryDword(root, key, value.name, *value.number);
+        else WriteRegistryString(root, key, value.name, value.text);
+    }
 }
 
 TJournalReplay TChangeJournal::Commit() {

@@ -31,6 +31,7 @@
 //   C                          the run is committed
 #pragma once
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -55,6 +56,14 @@ std::string ChangeJournalPath(const std::string& installDir);
 struct TJournalReplay {
     bool committed = false;
     std::vector<std::string> left;
+};
+
+// A registry value for TChangeJournal::WriteValues: a DWORD when number is
+// set, else the text.
+struct TRegistryValue {
+    std::string name;
+    std::string text;
+    std::optional<uint32_t> number;
 };
 
 class TChangeJournal {
@@ -96,6 +105,9 @@ public:
     // Registry writes with the earlier state recorded; raise as the registry calls do.
     void WriteString(RegistryRoot root, const std::string& key, const std::string& name, const std::string& value);
     void WriteDword(RegistryRoot root, const std::string& key, const std::string& name, uint32_t value);
+    // Several values of one key, their earlier states recorded in one write
+    // to the disk before any is set.
+    void WriteValues(RegistryRoot root, const std::string& key, const std::vector<TRegistryValue>& values);
 
     // The successful end; what could not be cleaned away.
     TJournalReplay Commit();
@@ -105,8 +117,8 @@ public:
 private:
     void Append(const std::vector<std::string>& fields);
     void Announce(const std::vector<std::string>& fields);
-    void RecordKey(RegistryRoot root, const std::string& key);
-    void RecordValue(RegistryRoot root, const std::string& key, const std::string& name);
+    void AnnounceKey(RegistryRoot root, const std::string& key);
+    void AnnounceValue(RegistryRoot root, const std::string& key, const std::string& name);
     bool InCreatedKey(RegistryRoot root, const std::string& key) const;
 
     std::string path_;

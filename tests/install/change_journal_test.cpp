@@ -165,11 +165,16 @@ TEST_F(ChangeJournalTest, RegistryValuesAndKeysComeBack) {
     EXPECT_EQ(FileSizeOf(ChangeJournalPath(m.d.InstallDir)), recorded);
     m.Changes().WriteString(RegistryRoot::ClassesRoot, "qzjournaltest", "Later", "w");
     EXPECT_GT(FileSizeOf(ChangeJournalPath(m.d.InstallDir)), recorded);
+    m.Changes().WriteValues(RegistryRoot::ClassesRoot, "qzjournaltest",
+                            {{"Size", {}, 11u}, {"Both", "b", std::nullopt}, {"", "newest text", std::nullopt}});
+    EXPECT_EQ(ReadRegistryDword(RegistryRoot::ClassesRoot, "qzjournaltest", "Size"), 11u);
+    EXPECT_EQ(ReadRegistryString(RegistryRoot::ClassesRoot, "qzjournaltest", "Both"), "b");
     EXPECT_TRUE(m.Changes().Rollback().left.empty());
     EXPECT_EQ(ReadRegistryString(RegistryRoot::ClassesRoot, "qzjournaltest", ""), "earlier text");
     EXPECT_EQ(ReadRegistryDword(RegistryRoot::ClassesRoot, "qzjournaltest", "Size"), 7u);
     EXPECT_FALSE(ReadRegistryString(RegistryRoot::ClassesRoot, "qzjournaltest", "Added").has_value());
     EXPECT_FALSE(ReadRegistryString(RegistryRoot::ClassesRoot, "qzjournaltest", "Later").has_value());
+    EXPECT_FALSE(ReadRegistryString(RegistryRoot::ClassesRoot, "qzjournaltest", "Both").has_value());
     EXPECT_FALSE(RegistryKeyExists(RegistryRoot::ClassesRoot, "qzjournalnew"));
     DeleteRegistryKey(RegistryRoot::ClassesRoot, "qzjournaltest");
 }
