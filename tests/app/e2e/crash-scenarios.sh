@@ -246,18 +246,28 @@ descendant_running() {
 # kill_mid_run JOURNAL: the unattended run started and its process killed
 # from outside once the journal holds 40 lines (the first group of placed
 # files is written). False when the kill came after the run's commit or end.
+# The sample installs natively in some 50 ms: the program is found first, and
+# once its journal is there, the lines are counted without a pause and
+# without starting a process.
 kill_mid_run() {
-  local journal=$1 pid victim killed=1
+  local journal=$1 pid victim="" killed=1 lines
   switches /VERYSILENT /SUPPRESSMSGBOXES /NORUN
   scripted_command C "$SETUP_DIR/$SETUP_NAME" "${SETUP_ARGS[@]}"
   "${RUN[@]}" > "$WORK/output.txt" 2>&1 &
   pid=$!
   for _ in $(seq 3000); do
-    [ ! -f "$journal" ] || [ "$(grep -c . "$journal")" -lt 40 ] || break
+    victim=$(descendant_running "$pid" "$SETUP_NAME") && break
+    victim=""
     kill -0 "$pid" 2>/dev/null || break
-    sleep 0.01
+    sleep 0.005
   done
-  if victim=$(descendant_running "$pid" "$SETUP_NAME"); then
+  while [ -n "$victim" ] && kill -0 "$victim" 2>/dev/null; do
+    if [ ! -f "$journal" ]; then sleep 0.002; continue; fi
+    lines=()
+    mapfile -t lines < "$journal" 2>/dev/null || true
+    [ "${#lines[@]}" -lt 40 ] || break
+  done
+  if [ -n "$victim" ]; then
     kill -KILL "$victim" 2>/dev/null && killed=0
   fi
   wait "$pid" 2>/dev/null || true
