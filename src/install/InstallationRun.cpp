@@ -41,7 +41,9 @@ void TInstallationRun::ConfigureUnZipper() {
     UnZipper1.OnStartUnZip = [this](TUnZipper& s, int i, const std::string&, bool&) { UnZipper1StartUnZip(s, i); };
     UnZipper1.OnTotalPercentDone = [this](TUnZipper& s, int p) { UnZipper1TotalPercentDone(s, p); };
     UnZipper1.OnEndUnZip = [this](TUnZipper& s, int i, const std::string& n) { UnZipper1EndUnZip(s, i, n); };
-    UnZipper1.OnRedirectOutput = [this](TUnZipper& s, int i, std::string& path) { UnZipper1RedirectOutput(s, i, path); };
+    UnZipper1.OnRedirectOutput = [this](TUnZipper& s, int i, std::string& path) {
+        UnZipper1RedirectOutput(s, i, path);
+    };
     // Every member must arrive intact and stay below the staging directory;
     // anything else ends the run as a damaged archive.
     UnZipper1.OnStartUnZipInfo = [this](TUnZipper& s, int n, int64_t b, bool& stop) {
@@ -195,7 +197,8 @@ void TInstallationRun::UnZipper1RedirectOutput(TUnZipper& Sender, int FileIndex,
     if (!placing_.InWindow(FileIndex)) {
         std::vector<std::string> names;
         const int end = std::min(Sender.Count(), FileIndex + static_cast<int>(2 * TPlacementGroup::kMaxFiles));
-        for (int i = FileIndex; i < end; ++i) names.push_back(Sender.FileName(i).empty() ? std::string() : Sender.FullName(i));
+        for (int i = FileIndex; i < end; ++i)
+            names.push_back(Sender.FileName(i).empty() ? std::string() : Sender.FullName(i));
         placing_.PlanInPlace(Placement(), FileIndex, names);
     }
     const std::string dest = placing_.ReadyInPlace(Placement(), FileIndex);
@@ -206,7 +209,8 @@ void TInstallationRun::UnZipper1EndUnZip(TUnZipper& Sender, int FileIndex, const
     client_.ShowStage(definition_.InstallTitle + definition_.StageCopying);
     {
         TPhaseTimer timer("placing files");
-        if (!placing_.FinishInPlace(Placement(), FileIndex, FName)) placing_.Add(Placement(), Sender.FullName(FileIndex));
+        if (!placing_.FinishInPlace(Placement(), FileIndex, FName))
+            placing_.Add(Placement(), Sender.FullName(FileIndex));
     }
     if (FileIndex == Sender.Count() - 1 && currentVolume_ == definition_.ArchiveCount) FinishInstallation();
 }
