@@ -8,7 +8,11 @@ namespace qz {
 
 TMemberPrefetch::TMemberPrefetch(std::unique_ptr<TStream> archive, const std::string& password,
                                  std::vector<TMember> members)
-    : archive_(std::move(archive)), password_(password), members_(std::move(members)), helper_([this] { Work(); }) {}
+    : archive_(std::move(archive)),
+      password_(password),
+      startKeys_(CipherKeysOf(password)),
+      members_(std::move(members)),
+      helper_([this] { Work(); }) {}
 
 TMemberPrefetch::~TMemberPrefetch() {
     {
@@ -91,7 +95,7 @@ bool TMemberPrefetch::Read(const TMember& member, std::vector<uint8_t>& data) {
     archive_->Seek(GetLE16(local + 26) + GetLE16(local + 28), soFromCurrent);
     uint8_t header[12];
     if (member.compressedSize < 12 || archive_->Read(header, sizeof header) != sizeof header) return false;
-    TCipherKeys keys = CipherKeysOf(password_);
+    TCipherKeys keys = startKeys_;
     DecryptBytes(keys, header, sizeof header);
     data.resize(static_cast<size_t>(member.compressedSize - 12));
     const int32_t size = static_cast<int32_t>(data.size());

@@ -63,6 +63,7 @@ private:
 
     std::unique_ptr<TStream> archive_;
     const std::string password_;
+    const TCipherKeys startKeys_;  // set from the password, as every member starts
     const std::vector<TMember> members_;
     std::mutex mutex_;
     std::condition_variable changed_;
