@@ -75,7 +75,6 @@ private:
     TInPlaceFile* WindowEntry(int index);
     void WriteRecords(const TPlacement& placement);
 
-
     std::vector<TPlannedFile> pending_;
     // The pending files' member names and destinations, in upper case.
     std::unordered_set<std::string> members_;
