@@ -26,6 +26,20 @@ TCipherKeys CipherKeysOf(const std::string& password);
 // Decrypts count bytes in place, carrying the keys on.
 void DecryptBytes(TCipherKeys& keys, uint8_t* buffer, int32_t count);
 
+// One member's data being decrypted: its keys and the bytes still to go.
+struct TDecryptLane {
+    TCipherKeys keys;
+    uint8_t* next = nullptr;
+    size_t left = 0;
+};
+// Up to this many members are decrypted side by side.
+constexpr int kDecryptLanes = 3;
+// Decrypts the next count bytes of each of laneCount lanes (1 to
+// kDecryptLanes, each with at least count bytes left) in place, carrying
+// keys, next and left on. Each byte's keys wait for the byte before, so one
+// chain leaves most of a core idle; independent chains run side by side.
+void DecryptInterleaved(TDecryptLane* lanes, int laneCount, size_t count);
+
 // What the decoders need from the extraction component (TUnZipper). The
 // component implements it; the references it hands out stay valid for the run.
 class TExtractHost {

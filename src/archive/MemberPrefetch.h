@@ -32,7 +32,7 @@ public:
         uint32_t localHeaderOffset = 0;
         int32_t compressedSize = 0;
     };
-    // Decrypted data held at most, beyond the member being read.
+    // Decrypted data held at most, beyond the members being decrypted.
     static constexpr size_t kBudget = size_t{8} << 20;
 
     // members: in the order of the extraction (ascending indexes).
@@ -53,9 +53,19 @@ private:
         bool complete = false;
         std::vector<uint8_t> data;
     };
+    // A member read, and its decryption so far.
+    struct TInProgress {
+        TReady ready;
+        TDecryptLane lane;
+    };
     void Work();
     void WaitForRoom();
-    bool Read(const TMember& member, std::vector<uint8_t>& data);
+    bool Quitting();
+    TInProgress Start(const TMember& member);
+    static int Decrypting(const std::deque<TInProgress>& inProgress);
+    static void DecryptSideBySide(std::deque<TInProgress>& inProgress);
+    void Publish(TReady ready);
+    bool Read(const TMember& member, std::vector<uint8_t>& data, TCipherKeys& keys);
     // Under the lock: the front member is dropped and the helper woken when
     // it waits for room.
     std::vector<uint8_t> PopFront();

@@ -145,5 +145,36 @@ TEST(Decrypt, LongMembersDecryptAheadToTheSameBytesAroundEveryChunkBoundary) {
     }
 }
 
+// Members decrypted side by side, as the reader's helper runs them: each lane
+// comes out as the member encrypted on its own, whatever the number of lanes
+// and wherever the shorter ones end.
+TEST(Decrypt, MembersDecryptedSideBySideComeOutAsEachOnItsOwn) {
+    for (const std::vector<size_t>& sizes :
+         std::vector<std::vector<size_t>>{{700}, {0, 1}, {513, 9000}, {1, 4000, 4001}, {3000, 20, 3000}}) {
+        SCOPED_TRACE(::testing::PrintToString(sizes));
+        std::vector<Bytes> plain, cipher;
+        std::vector<TDecryptLane> lanes;
+        for (size_t m = 0; m < sizes.size(); ++m) {
+            plain.emplace_back(sizes[m]);
+            for (size_t i = 0; i < sizes[m]; ++i) plain.back()[i] = static_cast<uint8_t>((i * 2654435761u + m) >> 11);
+            const std::string password = "lane" + std::to_string(m);
+            cipher.push_back(TEncryptor(password).Encrypt(plain.back()));
+            lanes.push_back({CipherKeysOf(password), cipher.back().data(), cipher.back().size()});
+        }
+        for (;;) {
+            std::vector<TDecryptLane> going;
+            for (const TDecryptLane& lane : lanes)
+                if (lane.left > 0) going.push_back(lane);
+            if (going.empty()) break;
+            size_t step = going[0].left;
+            for (const TDecryptLane& lane : going) step = std::min(step, lane.left);
+            DecryptInterleaved(going.data(), static_cast<int>(going.size()), step);
+            for (size_t m = 0, g = 0; m < lanes.size(); ++m)
+                if (lanes[m].left > 0) lanes[m] = going[g++];
+        }
+        for (size_t m = 0; m < sizes.size(); ++m) EXPECT_EQ(cipher[m], plain[m]) << "member " << m;
+    }
+}
+
 }  // namespace
 }  // namespace qz::test
