@@ -1,8 +1,9 @@
 // Decryption of the coming members ahead of their extraction. The
 // traditional cipher is one chain through every byte of a member, but every
 // member starts its own chain from the password: a helper thread reads the
-// next small encrypted members through its own handle of the archive and
-// decrypts them while the caller decodes and writes the member before. The
+// next encrypted members (all but the longest) through its own handle of the
+// archive and decrypts several side by side while the caller decodes and
+// writes the member before. The
 // caller takes a member's data only when the helper read all of it with the
 // caller's password; otherwise it reads and decrypts the member itself, as it
 // always can, so nothing the helper meets (a short archive, a damaged local
@@ -34,6 +35,9 @@ public:
     };
     // Decrypted data held at most, beyond the members being decrypted.
     static constexpr size_t kBudget = size_t{8} << 20;
+    // Members this long and longer are left to the reader, which decrypts
+    // them a chunk ahead of its decoding.
+    static constexpr int32_t kLargestMember = static_cast<int32_t>(kBudget / 2);
 
     // members: in the order of the extraction (ascending indexes).
     TMemberPrefetch(std::unique_ptr<TStream> archive, const std::string& password, std::vector<TMember> members);

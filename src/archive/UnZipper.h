@@ -313,7 +313,7 @@ private:
     // Extraction internals.
     int SelectMembers();
     int RunExtraction();
-    // The helper that decrypts the small encrypted members of a single
+    // The helper that decrypts the encrypted members of a single
     // archive file ahead, through a handle of its own; nullptr when there is
     // nothing for it to do or no such handle.
     std::unique_ptr<TMemberPrefetch> StartMemberPrefetch();

@@ -298,6 +298,7 @@ TDecodeResult TUnZipper::WriteMember(std::unique_ptr<TLFNFileStream> output, con
         (void)output->File().SetDosDateTime(static_cast<int32_t>(member_.DateTime));
         if (retainAttributes_) (void)output->File().SetAttributes(member_.ExternalAttributes);
     }
+    { TPhaseTimer tmp("TMP close"); output.reset(); }
     return result;
 }
 
@@ -413,7 +414,7 @@ std::unique_ptr<TMemberPrefetch> TUnZipper::StartMemberPrefetch() {
     for (int i = 0; i < Count(); ++i) {
         const TZipHeaderInfo& m = ViewItem(i);
         if ((doAll_ || m.Selected) && m.Encrypted() && m.CompressedSize >= 12 &&
-            m.CompressedSize < 2 * TDecryptAhead::kChunk)
+            m.CompressedSize < TMemberPrefetch::kLargestMember)
             members.push_back({i, m.LocalHeaderOffset, m.CompressedSize});
     }
     if (members.size() < 2) return nullptr;

@@ -93,10 +93,11 @@ TEST_F(InfoZip, AWrongPasswordSkipsEveryEncryptedFile) {
     EXPECT_TRUE(FilesBelow(dir / "wrong").empty());
 }
 
-// Long encrypted members are decrypted ahead of their decoding on a helper
-// thread: deflated and stored ones decode as their sources, and one damaged
-// in its middle (its decoding stops early, the helper may be mid-chunk)
-// fails its check without disturbing the long members after it.
+// Encrypted members too long for the decryption ahead of whole members are
+// decrypted a chunk ahead of their decoding: deflated and stored ones decode
+// as their sources, and one damaged in its middle (its decoding stops early,
+// the helper may be mid-chunk) fails its check without disturbing the
+// members after it.
 TEST(InfoZipLong, LongEncryptedMembersDecodeAndADamagedOneLeavesTheNextIntact) {
     if (!test::HaveInfoZip()) GTEST_SKIP() << "no zip program";
     test::TempDir dir;
@@ -111,7 +112,7 @@ TEST(InfoZipLong, LongEncryptedMembersDecodeAndADamagedOneLeavesTheNextIntact) {
         text += (seed >> 8) % 13 == 0 ? '\n' : ' ';
         if ((seed >> 20) % 5 == 0) text += std::to_string(seed % 100000);
     }
-    test::Bytes noise(1'500'000);
+    test::Bytes noise(static_cast<size_t>(TMemberPrefetch::kLargestMember) + 500'000);
     for (uint8_t& b : noise) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 23);
     test::WriteFile((src / "a-text.txt").string(), test::ToBytes(text));
     test::WriteFile((src / "b-noise.bin").string(), noise);
@@ -124,7 +125,12 @@ TEST(InfoZipLong, LongEncryptedMembersDecodeAndADamagedOneLeavesTheNextIntact) {
     EXPECT_EQ(FilesBelow(dir / "out"), FilesBelow(src));
 
     test::Bytes damaged = test::ReadFile(archive);
-    damaged[300'000] ^= 0x40;  // inside the first member's data, past its first chunk
+    // Inside the noise's data past its first chunk, counted from its name in
+    // its local header.
+    const std::string noiseName = "b-noise.bin";
+    const auto noiseAt = std::search(damaged.begin(), damaged.end(), noiseName.begin(), noiseName.end());
+    ASSERT_NE(noiseAt, damaged.end());
+    *(noiseAt + 300'000) ^= 0x40;
     test::WriteFile(dir / "damaged.zip", damaged);
     TUnZipper zip;
     std::vector<std::string> skipped;
@@ -134,9 +140,9 @@ TEST(InfoZipLong, LongEncryptedMembersDecodeAndADamagedOneLeavesTheNextIntact) {
     zip.SetDoAll(true);
     zip.SetPassword("long-pw");
     EXPECT_EQ(zip.UnZip(), 2);
-    EXPECT_EQ(skipped, std::vector<std::string>{"a-text.txt"});
-    EXPECT_FALSE(test::Exists(dir / "out2/a-text.txt"));
-    EXPECT_EQ(test::ReadFile(dir / "out2/b-noise.bin"), noise);
+    EXPECT_EQ(skipped, std::vector<std::string>{"b-noise.bin"});
+    EXPECT_FALSE(test::Exists(dir / "out2/b-noise.bin"));
+    EXPECT_EQ(test::ReadFile(dir / "out2/a-text.txt"), test::ToBytes(text));
     EXPECT_EQ(test::ReadFile(dir / "out2/c-text.txt"), test::ToBytes(text.substr(1000)));
 }
 
