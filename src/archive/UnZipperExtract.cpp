@@ -298,7 +298,6 @@ TDecodeResult TUnZipper::WriteMember(std::unique_ptr<TLFNFileStream> output, con
         (void)output->File().SetDosDateTime(static_cast<int32_t>(member_.DateTime));
         if (retainAttributes_) (void)output->File().SetAttributes(member_.ExternalAttributes);
     }
-    { TPhaseTimer tmp("TMP close"); output.reset(); }
     return result;
 }
 

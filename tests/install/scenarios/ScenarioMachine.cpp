@@ -26,7 +26,10 @@ const char* const kBaseProductFiles[] = {
 };
 
 // The base product's finishing program: records its folder and arguments.
-const char kFinishingProgram[] = "#!/bin/sh\nprintf '%s|%s' \"$PWD\" \"$*\" > \"$0.started\"\n";
+// The record is written beside its final name and renamed into it, so that
+// it is never seen half written.
+const char kFinishingProgram[] =
+    "#!/bin/sh\nprintf '%s|%s' \"$PWD\" \"$*\" > \"$0.started.part\" && mv \"$0.started.part\" \"$0.started\"\n";
 
 std::vector<std::string> SplitTabs(const std::string& line) {
     std::vector<std::string> fields;
