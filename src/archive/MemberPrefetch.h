@@ -3,11 +3,11 @@
 // member starts its own chain from the password: a helper thread reads the
 // next encrypted members (all but the longest) through its own handle of the
 // archive and decrypts several side by side while the caller decodes and
-// writes the member before. The
-// caller takes a member's data only when the helper read all of it with the
-// caller's password; otherwise it reads and decrypts the member itself, as it
-// always can, so nothing the helper meets (a short archive, a damaged local
-// header, another password) changes what the extraction does.
+// writes the member before. The caller takes a member's data only when the
+// helper read all of it with the caller's password; otherwise it reads and
+// decrypts the member itself, as it always can, so nothing the helper meets
+// (a short archive, a damaged local header, another password) changes what
+// the extraction does.
 #pragma once
 
 #include <condition_variable>
