@@ -79,7 +79,7 @@ void TMemberPrefetch::Work() {
             if (Quitting()) return;
             inProgress.push_back(Start(members_[next++]));
         }
-        DecryptSideBySide(inProgress);
+        DecryptUntilOneIsDone(inProgress);
         while (!inProgress.empty() && inProgress.front().lane.left == 0) {
             Publish(std::move(inProgress.front().ready));
             inProgress.pop_front();
@@ -109,7 +109,7 @@ int TMemberPrefetch::Decrypting(const std::deque<TInProgress>& inProgress) {
 
 // Runs the members that still have bytes to go side by side until the first
 // of them is done.
-void TMemberPrefetch::DecryptSideBySide(std::deque<TInProgress>& inProgress) {
+void TMemberPrefetch::DecryptUntilOneIsDone(std::deque<TInProgress>& inProgress) {
     TDecryptLane lanes[kDecryptLanes];
     TInProgress* owners[kDecryptLanes];
     int count = 0;

@@ -67,7 +67,7 @@ private:
     bool Quitting();
     TInProgress Start(const TMember& member);
     static int Decrypting(const std::deque<TInProgress>& inProgress);
-    static void DecryptSideBySide(std::deque<TInProgress>& inProgress);
+    static void DecryptUntilOneIsDone(std::deque<TInProgress>& inProgress);
     void Publish(TReady ready);
     bool Read(const TMember& member, std::vector<uint8_t>& data, TCipherKeys& keys);
     // Under the lock: the front member is dropped and the helper woken when
