@@ -62,6 +62,27 @@ TEST(NativeRegistry, ReadsTheProgramFilesValueAndKeepsOtherValues) {
     EXPECT_EQ(ReadRegistryString(RegistryRoot::LocalMachine, key, "ProgramFilesDir"), "D:\\Programme");
 }
 
+// A writer killed between writing the new file and renaming it leaves the
+// new file behind; the next change (a rollback that finds nothing to undo
+// included) leaves no trace of it.
+TEST(NativeRegistry, AHalfSavedFileOfAKilledWriterIsDiscarded) {
+    test::ScratchFolder folder;
+    const std::string registry = folder.HostRoot() + "/registry.reg";
+    WriteRegistryString(RegistryRoot::ClassesRoot, ".qz", "", "qz");
+    const std::string before = HostFileText(registry);
+    for (const bool changes : {false, true}) {
+        WriteHostFile(registry + ".new", "REGEDIT4\r\n\r\n[HKEY_CLA");
+        if (changes) {
+            WriteRegistryString(RegistryRoot::ClassesRoot, ".qz", "", "qz2");
+        } else {
+            EXPECT_TRUE(DeleteRegistryValue(RegistryRoot::ClassesRoot, ".qz", "never written"));
+            EXPECT_EQ(HostFileText(registry), before);
+        }
+        EXPECT_FALSE(std::filesystem::exists(registry + ".new")) << (changes ? "after a change" : "after no change");
+    }
+    EXPECT_EQ(ReadRegistryString(RegistryRoot::ClassesRoot, ".qz", ""), "qz2");
+}
+
 TEST(NativeRegistry, FailuresRaise) {
     test::ScratchFolder folder;
     WriteHostFile(folder.HostRoot() + "/registry.reg", "not a registry file\r\n");

@@ -32,8 +32,11 @@ std::string FullKey(RegistryRoot root, const std::string& key) {
 // Loads the registry file, changes it and saves it; raises ERegistryException
 // beginning with failure when it cannot be read or written. A change that
 // leaves the text as it was leaves the file untouched, its date included.
+// What a killed writer left half saved goes first, as a real registry keeps
+// no trace of a write that did not happen.
 void ChangeRegistry(const std::string& failure, const std::function<void(native::RegistryFile&)>& change) {
     const std::string path = RegistryFilePath();
+    native::RegistryFile::DiscardUnfinishedSave(path);
     native::RegistryFile file;
     if (!file.Load(path)) throw ERegistryException(failure + path + " is not a readable REGEDIT4 file");
     const std::string before = file.Text();

@@ -42,6 +42,9 @@ bool IsBelow(const std::string& path, const std::string& key) {
     return path.size() > key.size() && path[key.size()] == '\\' && SameTextIgnoreCase(path.substr(0, key.size()), key);
 }
 
+// The file a save writes before renaming it over the registry.
+std::string SavePath(const std::string& hostPath) { return hostPath + ".new"; }
+
 }  // namespace
 
 bool RegistryFile::Load(const std::string& hostPath) {
@@ -113,7 +116,7 @@ std::string RegistryFile::Text() const {
 
 bool RegistryFile::Save(const std::string& hostPath) const {
     if (keys_.empty()) return std::remove(hostPath.c_str()) == 0 || errno == ENOENT;
-    const std::string temporary = hostPath + ".new";
+    const std::string temporary = SavePath(hostPath);
     {
         std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
         file << Text();
@@ -124,6 +127,10 @@ bool RegistryFile::Save(const std::string& hostPath) const {
         }
     }
     return std::rename(temporary.c_str(), hostPath.c_str()) == 0;
+}
+
+void RegistryFile::DiscardUnfinishedSave(const std::string& hostPath) {
+    std::remove(SavePath(hostPath).c_str());
 }
 
 RegistryFile::Key* RegistryFile::FindKey(const std::string& path) {

@@ -17,6 +17,10 @@ public:
     // Writes the file, replacing the old one only once the new one is complete;
     // a registry without keys is no file. False with errno set on failure.
     bool Save(const std::string& hostPath) const;
+    // Removes what a save cut off before its rename left beside the file (a
+    // process killed in between); the file itself is then still the one
+    // before that save.
+    static void DiscardUnfinishedSave(const std::string& hostPath);
 
     // key is a full path beginning with the root's name, e.g.
     // "HKEY_CLASSES_ROOT\.txt". A key exists when it or a key below it is present.
