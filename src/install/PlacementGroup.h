@@ -30,7 +30,7 @@ namespace qz {
 
 class TPlacementGroup {
 public:
-    static constexpr size_t kMaxFiles = 64;
+    static constexpr size_t kMaxFiles = 256;
 
     // Plans the placement of memberName's staging copy. A pending file of the
     // same staging copy or destination is placed first, and a full group at
