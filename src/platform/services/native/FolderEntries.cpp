@@ -42,19 +42,26 @@ struct Folder {
     std::string path;
     std::unordered_multimap<std::string, std::string> entries;
 
+    // A name already there stays one entry: the listing may have seen a name
+    // whose creation event comes after it, and a rename over a name reports
+    // it as moved in.
     void Add(const std::string& name) {
-        if (auto key = EntryKey(*page, name)) entries.emplace(std::move(*key), name);
+        auto key = EntryKey(*page, name);
+        if (key && Find(*key, name) == entries.end()) entries.emplace(std::move(*key), name);
     }
     void Remove(const std::string& name) {
         const auto key = EntryKey(*page, name);
         if (!key) return;
-        auto [first, last] = entries.equal_range(*key);
+        if (const auto it = Find(*key, name); it != entries.end()) entries.erase(it);
+    }
+
+private:
+    std::unordered_multimap<std::string, std::string>::iterator Find(const std::string& key, const std::string& name) {
+        auto [first, last] = entries.equal_range(key);
         for (auto it = first; it != last; ++it) {
-            if (it->second == name) {
-                entries.erase(it);
-                return;
-            }
+            if (it->second == name) return it;
         }
+        return entries.end();
     }
 };
 
