@@ -5,9 +5,10 @@
 namespace qz {
 
 TLFNFileStream::TLFNFileStream(const std::string& fileName, unsigned mode)
-    : TS_BufferStream(nullptr),
-      file_(std::make_unique<TFileStream>(fileName, mode)),
-      transfers_(std::make_unique<TTransferStream>(file_.get())) {
+    : TLFNFileStream(std::make_unique<TFileStream>(fileName, mode)) {}
+
+TLFNFileStream::TLFNFileStream(std::unique_ptr<TFileStream> file)
+    : TS_BufferStream(nullptr), file_(std::move(file)), transfers_(std::make_unique<TTransferStream>(file_.get())) {
     SetInner(transfers_.get());
 }
 

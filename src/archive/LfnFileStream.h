@@ -22,6 +22,8 @@ public:
     // further volume, fmCreate for an output file. The platform's EFOpenError
     // or EFCreateError leaves the constructor when the file cannot be opened.
     TLFNFileStream(const std::string& fileName, unsigned mode);
+    // Over a file opened already.
+    explicit TLFNFileStream(std::unique_ptr<TFileStream> file);
     ~TLFNFileStream() override;
 
     // Writes all pending output to the file; false when any output of this

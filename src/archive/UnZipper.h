@@ -97,6 +97,11 @@ public:
     // no file can be created there, the member is extracted once more to the
     // component's own path, the handler not asked again.
     using TRedirectOutputEvent = std::function<void(TUnZipper& Sender, int FileIndex, std::string& FName)>;
+    // For a path a handler of OnRedirectOutput gave: the file already
+    // created there (empty, open for writing), which the component writes
+    // and closes; null for the component to create it itself.
+    using TTakeCreatedOutput =
+        std::function<std::unique_ptr<TFileStream>(TUnZipper& Sender, int FileIndex, const std::string& FName)>;
 
     // The questions and notices of the component. Without a handler each gets
     // the answer a user gives with Cancel or No, and a notice is not shown:
@@ -189,6 +194,7 @@ public:
     TGetNextDisk OnGetNextDisk;  // the component's own handler unless replaced
     TMemberOutcomeEvent OnMemberOutcome;
     TRedirectOutputEvent OnRedirectOutput;
+    TTakeCreatedOutput OnTakeCreatedOutput;
 
     TAskZipName OnAskZipName;
     TAskDestDir OnAskDestDir;

@@ -265,7 +265,10 @@ bool TUnZipper::MayWrite(int index, std::string& path) {
 bool TUnZipper::OpenOutput(const std::string& path, std::unique_ptr<TLFNFileStream>& output) {
     TPhaseTimer timer("creating an output file");
     try {
-        output = std::make_unique<TLFNFileStream>(path, fmCreate);
+        std::unique_ptr<TFileStream> created;
+        if (redirected_ && OnTakeCreatedOutput) created = OnTakeCreatedOutput(*this, memberIndex_, path);
+        output = created ? std::make_unique<TLFNFileStream>(std::move(created))
+                         : std::make_unique<TLFNFileStream>(path, fmCreate);
         return true;
     } catch (const EStreamError& e) {
         skipDetail_ = e.Message();

@@ -44,6 +44,9 @@ void TInstallationRun::ConfigureUnZipper() {
     UnZipper1.OnRedirectOutput = [this](TUnZipper& s, int i, std::string& path) {
         UnZipper1RedirectOutput(s, i, path);
     };
+    UnZipper1.OnTakeCreatedOutput = [this](TUnZipper&, int, const std::string& path) {
+        return placing_.TakeCreated(path);
+    };
     // Every member must arrive intact and stay below the staging directory;
     // anything else ends the run as a damaged archive.
     UnZipper1.OnStartUnZipInfo = [this](TUnZipper& s, int n, int64_t b, bool& stop) {
@@ -139,8 +142,10 @@ std::string TInstallationRun::ExtractVolumes() {
             UnZipper1.SetZipName(path);
             placing_.ClearWindow();
             UnZipper1.UnZip();
+            placing_.ClearWindow();
             if (!Run.Finished) DrainPlacements();
         } catch (const std::exception& error) {
+            placing_.ClearWindow();
             // The volume could not be read or a member was rejected; the abort
             // path reports it with the data-copy error.
             return error.what();
@@ -249,6 +254,7 @@ void TInstallationRun::CreateShortcuts() {
 // uninstaller's backup just before.
 void TInstallationRun::FinishInstallation() {
     TPhaseTimer timer("finishing");
+    placing_.ClearWindow();
     DrainPlacements();
     if (!definition_.SetupCopyName.empty()) PlaceFile(Placement(), definition_.SetupCopyName);
     client_.ShowStage(definition_.InstallTitle + definition_.StageShortcuts);

@@ -88,6 +88,22 @@ void TPlacementGroup::PlanInPlace(const TPlacement& placement, int firstIndex,
         window_.push_back(std::move(entry));
     }
     WriteRecords(placement);
+    CreateNewFilesAhead(placement);
+}
+
+// The window's files of new names are readied at once (their folders made)
+// and created on the helper thread; those replacing a file wait for their
+// turn, as a question about a file in use may come.
+void TPlacementGroup::CreateNewFilesAhead(const TPlacement& placement) {
+    std::vector<std::string> paths;
+    for (TInPlaceFile& entry : window_) {
+        if (!entry.inPlace || entry.plan.existed) continue;
+        entry.prepared = PrepareInPlace(placement, dirs_, entry.plan, entry.aside);
+        entry.refused = !entry.prepared;
+        if (entry.prepared) paths.push_back(entry.plan.dest);
+    }
+    if (!createdAhead_) createdAhead_ = std::make_unique<TFilesCreatedAhead>();
+    createdAhead_->Start(std::move(paths));
 }
 
 bool TPlacementGroup::InWindow(int index) const {
@@ -119,6 +135,13 @@ bool TPlacementGroup::FinishInPlace(const TPlacement& placement, int index, cons
     return true;
 }
 
-void TPlacementGroup::ClearWindow() { window_.clear(); }
+std::unique_ptr<TFileStream> TPlacementGroup::TakeCreated(const std::string& path) {
+    return createdAhead_ ? createdAhead_->Take(path) : nullptr;
+}
+
+void TPlacementGroup::ClearWindow() {
+    if (createdAhead_) createdAhead_->Stop();
+    window_.clear();
+}
 
 }  // namespace qz

@@ -15,15 +15,20 @@
 // the first of them is extracted, and their records reach the disk together;
 // as each member's extraction begins its directories are made and an earlier
 // file is set aside, and the reader then writes the new one in its place.
+// Files of new names are readied at once when their window is planned, and
+// a helper thread creates them while the reader decodes the members before
+// them (TFilesCreatedAhead).
 // Files with rules that need the extracted copy first (system files, kept
 // files, excluded directories) are staged and placed as above.
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
 #include "install/DestinationDirs.h"
+#include "install/FilesCreatedAhead.h"
 #include "install/PlaceFile.h"
 
 namespace qz {
@@ -61,7 +66,11 @@ public:
     // it was planned in place (true); false when it is to be placed from
     // staging. A member planned in place but extracted elsewhere is not updated.
     bool FinishInPlace(const TPlacement& placement, int index, const std::string& path);
-    // Drops the window (a new archive volume is read).
+    // The file of a new name at path, created ahead for the reader; null
+    // when it is to create it itself (see TFilesCreatedAhead).
+    std::unique_ptr<TFileStream> TakeCreated(const std::string& path);
+    // Drops the window, files created ahead and not taken deleted (a new
+    // archive volume is read, or the extraction has ended).
     void ClearWindow();
 
 private:
@@ -74,6 +83,7 @@ private:
     };
     TInPlaceFile* WindowEntry(int index);
     void WriteRecords(const TPlacement& placement);
+    void CreateNewFilesAhead(const TPlacement& placement);
 
     std::vector<TPlannedFile> pending_;
     // The pending files' member names and destinations, in upper case.
@@ -82,6 +92,7 @@ private:
     TDestinationDirs dirs_;
     int windowStart_ = 0;
     std::vector<TInPlaceFile> window_;
+    std::unique_ptr<TFilesCreatedAhead> createdAhead_;
 };
 
 }  // namespace qz

@@ -3,8 +3,9 @@
 // order; a full group is placed at once; the destination's same file twice
 // in one group is placed in the order the members came, also in a folder the
 // run created (where new files are not looked up); files written in place are
-// planned a window ahead and readied one by one, and one that went to its
-// staging copy after all is not placed and leaves the earlier file as it was.
+// planned a window ahead (new ones created at once) and readied one by one,
+// and one that went to its staging copy after all is not placed and leaves
+// the earlier file as it was.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -106,22 +107,28 @@ TEST_F(PlacementGroupTest, AFullGroupIsPlacedAtOnce) {
     EXPECT_FALSE(FileIsThere(m.Install("G\\next.txt")));
 }
 
-// The window's records are written before its first member; each file's
-// folder is made and its earlier version set aside only when its member
-// begins. The run's reader writes each file in place, or to its staging copy
-// when that fails (base.dll here): that one is not updated.
+// The window's records are written before its first member; the files of
+// new names have their folders made and are created ahead at once, while an
+// earlier version is set aside only when its member begins. The run's reader
+// writes each file in place, or to its staging copy when that fails
+// (base.dll here): that one is not updated.
 TEST_F(PlacementGroupTest, FilesWrittenInPlaceArePlannedAWindowAheadAndReadiedOneByOne) {
     const Lines names{"LIB\\a.txt", "", "base.dll", "SYSTEM\\sys.dll", "lib\\A.TXT"};
     group.PlanInPlace(m.Placement(run), 3, names);
     EXPECT_GT(JournalSize(), begun);
-    EXPECT_FALSE(DirectoryIsThere(m.Install("LIB")));
+    EXPECT_TRUE(DirectoryIsThere(m.Install("LIB"))) << "made at once for a file of a new name";
     EXPECT_FALSE(group.InWindow(2));
     EXPECT_TRUE(group.InWindow(6));
     EXPECT_FALSE(group.InWindow(7)) << "the window ends before a name met twice";
 
     EXPECT_EQ(group.ReadyInPlace(m.Placement(run), 3), m.Install("LIB\\a.txt"));
-    EXPECT_TRUE(DirectoryIsThere(m.Install("LIB")));
-    m.Make(m.Install("LIB\\a.txt"), "first");
+    {
+        // The reader writes the file created for it ahead.
+        std::unique_ptr<TFileStream> created = group.TakeCreated(m.Install("LIB\\a.txt"));
+        ASSERT_TRUE(created);
+        EXPECT_EQ(created->Write("first", 5), 5);
+    }
+    EXPECT_EQ(group.TakeCreated(m.Install("base.dll")), nullptr) << "an existing file is replaced in its turn";
     EXPECT_TRUE(group.FinishInPlace(m.Placement(run), 3, m.Install("LIB\\a.txt")));
     EXPECT_EQ(group.ReadyInPlace(m.Placement(run), 4), "") << "a folder entry";
     EXPECT_EQ(group.ReadyInPlace(m.Placement(run), 5), m.Install("base.dll"));
