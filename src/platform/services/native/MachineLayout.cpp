@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
+#include <string>
 
 #include "platform/services/FileSystem.h"
 #include "platform/services/native/AnsiText.h"
@@ -28,7 +30,11 @@ std::string ProgramsFolderPath() {
 std::string DesktopFolderPath() { return "C:\\users\\" + MachineUserName() + "\\Desktop"; }
 
 void EnsureMachineLayout() {
+    // Any thread may map a path; the folders are made once, by one of them
+    // (recursively: making them maps their paths on the same thread).
+    static std::recursive_mutex mutex;
     static std::string doneFor;
+    const std::lock_guard<std::recursive_mutex> lock(mutex);
     const std::string root = MachineRoot();
     if (root == doneFor) return;
     doneFor = root;  // first, as creating the folders maps C: paths again
