@@ -140,7 +140,6 @@ std::string TInstallationRun::ExtractVolumes() {
             journal_->Note("Data archive volume " + std::to_string(volume) + ": " + path);
             TPhaseTimer volumeTimer("archive volume");
             UnZipper1.SetZipName(path);
-            placing_.ClearWindow();
             UnZipper1.UnZip();
             placing_.ClearWindow();
             if (!Run.Finished) DrainPlacements();
