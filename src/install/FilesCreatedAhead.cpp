@@ -31,7 +31,7 @@ void TFilesCreatedAhead::CreateAll() {
         }
         std::unique_ptr<TFileStream> file;
         try {
-            file = std::make_unique<TFileStream>(path, fmCreate);
+            file = std::make_unique<TFileStream>(path, fmCreate | fmExclusive);
         } catch (...) {
             // Not given: the reader creates it itself and meets the failure there.
         }

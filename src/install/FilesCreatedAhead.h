@@ -4,7 +4,9 @@
 // every name in its folder); created ahead, its cost overlaps the decoding.
 // The reader takes each file as its member comes; a file whose creation
 // failed is not given, and the reader creates it itself, meeting the failure
-// as it would have without the helper. Files never taken are closed and
+// as it would have without the helper. The helper only makes new files: a
+// name that exists by the time it comes to it (made since the name was found
+// new) is left as it is, for the reader to ask about. Files never taken are closed and
 // deleted when the helper is stopped: only new names, whose records are
 // already in the change journal, are given to it.
 #pragma once

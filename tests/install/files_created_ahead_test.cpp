@@ -1,7 +1,8 @@
 // Files created ahead on the helper thread: each handed out once, in any
 // order the reader asks for them, also before the helper has come to it;
-// a file that cannot be created is not handed out; whatever is not taken
-// is gone once the helper stops, however far it had come.
+// a file that cannot be created is not handed out, nor one whose name
+// exists by then (which is left as it was); whatever is not taken is gone
+// once the helper stops, however far it had come.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,6 +44,20 @@ TEST(FilesCreatedAhead, EachFileIsHandedOutOnceAndWhatIsNotTakenIsDeleted) {
     EXPECT_EQ(test::ReadWholeFile(first), "written");
     EXPECT_TRUE(FileIsThere(last));
     EXPECT_FALSE(FileIsThere(untaken)) << "created and not taken";
+}
+
+TEST(FilesCreatedAhead, AFileThatAppearedAfterItsNameWasFoundNewIsLeftAlone) {
+    test::ScratchFolder folder;
+    const std::string appeared = folder.Path("appeared.txt");
+    const std::string otherCase = folder.Path("Other Case.txt");
+    test::WriteWholeFile(appeared, "someone else's");
+    test::WriteWholeFile(otherCase, "also someone else's");
+    TFilesCreatedAhead ahead;
+    ahead.Start({appeared, folder.Path("other case.TXT")});
+    EXPECT_EQ(ahead.Take(appeared), nullptr) << "left for the reader, who asks about it itself";
+    ahead.Stop();
+    EXPECT_EQ(test::ReadWholeFile(appeared), "someone else's") << "neither emptied nor deleted";
+    EXPECT_EQ(test::ReadWholeFile(otherCase), "also someone else's");
 }
 
 TEST(FilesCreatedAhead, TheReaderWaitsForAFileTheHelperHasNotComeToYet) {

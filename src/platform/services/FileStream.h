@@ -13,6 +13,7 @@ enum FileOpenMode : unsigned {
     fmOpenRead = 0x0000,
     fmOpenWrite = 0x0001,
     fmOpenReadWrite = 0x0002,
+    fmExclusive = 0x0004,  // with fmCreate: a new file only, failing when the name exists
     fmShareDenyWrite = 0x0020,
     fmShareDenyNone = 0x0040,
     fmCreate = 0xFF00,  // create or truncate, read and write
@@ -22,6 +23,10 @@ class TFileStream : public TStream {
 public:
     // Raises EFOpenError "Cannot open file \"%s\". %s" or, with fmCreate,
     // EFCreateError "Cannot create file \"%s\". %s" (name, system's reason).
+    // fmCreate | fmExclusive makes a file of a new name: besides failing where
+    // the name exists, it spares the truncation of an existing file, which
+    // some systems do even for a new one (ext4 then writes the file's data
+    // out when it is closed).
     TFileStream(const std::string& fileName, unsigned mode);
     ~TFileStream() override;
     TFileStream(const TFileStream&) = delete;

@@ -74,6 +74,8 @@ TEST(FileStream, ErrorsNameTheFileAndTheReason) {
     ScratchFolder folder;
     const std::string missing = folder.Path("missing.bin");
     const std::string noFolder = folder.Path("no-such-folder\\new.bin");
+    const std::string existing = folder.Path("existing.bin");
+    { TFileStream make(existing, fmCreate); }
     struct ErrorCase {
         std::string name;
         unsigned mode;
@@ -82,6 +84,8 @@ TEST(FileStream, ErrorsNameTheFileAndTheReason) {
     const ErrorCase cases[] = {{missing, fmOpenRead, false},
                                {missing, fmOpenReadWrite | fmShareDenyNone, false},
                                {noFolder, fmCreate, true},
+                               {existing, fmCreate | fmExclusive, true},
+                               {folder.Path("EXISTING.BIN"), fmCreate | fmExclusive, true},
                                {folder.Path(), fmOpenRead, false}};
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);

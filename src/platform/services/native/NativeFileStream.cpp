@@ -25,7 +25,7 @@ struct TFileStream::Impl {
 namespace {
 
 int OpenFlags(unsigned mode) {
-    if ((mode & fmCreate) == fmCreate) return O_RDWR | O_CREAT | O_TRUNC;
+    if ((mode & fmCreate) == fmCreate) return O_RDWR | O_CREAT | ((mode & fmExclusive) != 0 ? O_EXCL : O_TRUNC);
     switch (mode & 0x3) {
         case fmOpenWrite: return O_WRONLY;
         case fmOpenReadWrite: return O_RDWR;

@@ -35,7 +35,8 @@ DWORD ShareOf(unsigned mode) {
 TFileStream::TFileStream(const std::string& fileName, unsigned mode)
     : fileName_(fileName), impl_(std::make_unique<Impl>()) {
     const bool create = (mode & fmCreate) == fmCreate;
-    impl_->handle = create ? CreateFileA(fileName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    const DWORD disposition = (mode & fmExclusive) != 0 ? CREATE_NEW : CREATE_ALWAYS;
+    impl_->handle = create ? CreateFileA(fileName.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, disposition,
                                          FILE_ATTRIBUTE_NORMAL, nullptr)
                            : CreateFileA(fileName.c_str(), AccessOf(mode), ShareOf(mode), nullptr, OPEN_EXISTING,
                                          FILE_ATTRIBUTE_NORMAL, nullptr);
