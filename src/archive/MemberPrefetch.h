@@ -33,11 +33,13 @@ public:
         uint32_t localHeaderOffset = 0;
         int32_t compressedSize = 0;
     };
-    // Decrypted data held at most, beyond the members being decrypted.
-    static constexpr size_t kBudget = size_t{8} << 20;
+    // Decrypted data held at most, beyond the members being decrypted: room
+    // for the helper to get well ahead while the reader spends its time on
+    // many small files, before a run of large ones.
+    static constexpr size_t kBudget = size_t{64} << 20;
     // Members this long and longer are left to the reader, which decrypts
     // them a chunk ahead of its decoding.
-    static constexpr int32_t kLargestMember = static_cast<int32_t>(kBudget / 2);
+    static constexpr int32_t kLargestMember = int32_t{4} << 20;
 
     // members: in the order of the extraction (ascending indexes).
     TMemberPrefetch(std::unique_ptr<TStream> archive, const std::string& password, std::vector<TMember> members);
