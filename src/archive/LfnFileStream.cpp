@@ -14,8 +14,15 @@ TLFNFileStream::TLFNFileStream(std::unique_ptr<TFileStream> file)
 
 TLFNFileStream::~TLFNFileStream() {
     // The buffers are written out while the file is still open.
-    FinishBuffer();
+    if (transfers_) FinishBuffer();
     transfers_.reset();
+}
+
+std::unique_ptr<TFileStream> TLFNFileStream::ReleaseFile() {
+    FinishBuffer();
+    transfers_.reset();  // writes its pending output
+    SetInner(nullptr);
+    return std::move(file_);
 }
 
 bool TLFNFileStream::WriteToFile() {

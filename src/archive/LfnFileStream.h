@@ -29,6 +29,9 @@ public:
     // Writes all pending output to the file; false when any output of this
     // stream could not be written (a full disk, for example).
     bool WriteToFile();
+    // Writes what is pending and gives up the file, open; this stream is
+    // not to be used after.
+    std::unique_ptr<TFileStream> ReleaseFile();
     // Makes the next read after a move come from the file, not from bytes
     // read ahead before it may have changed.
     void ForgetReadAhead() { transfers_->ForgetReadAhead(); }

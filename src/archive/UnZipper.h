@@ -102,6 +102,14 @@ public:
     // and closes; null for the component to create it itself.
     using TTakeCreatedOutput =
         std::function<std::unique_ptr<TFileStream>(TUnZipper& Sender, int FileIndex, const std::string& FName)>;
+    // For a file OnTakeCreatedOutput gave, once the member came out whole
+    // (its data written, CRC and size right, date and attributes set): the
+    // file is given back open, before OnEndUnZip, for the handler to close
+    // when it likes (on another thread, for example). Without a handler, and
+    // for a member that failed (whose output is removed), the component
+    // closes the file itself.
+    using TGiveBackWrittenOutput =
+        std::function<void(TUnZipper& Sender, int FileIndex, std::unique_ptr<TFileStream> File)>;
 
     // The questions and notices of the component. Without a handler each gets
     // the answer a user gives with Cancel or No, and a notice is not shown:
@@ -195,6 +203,7 @@ public:
     TMemberOutcomeEvent OnMemberOutcome;
     TRedirectOutputEvent OnRedirectOutput;
     TTakeCreatedOutput OnTakeCreatedOutput;
+    TGiveBackWrittenOutput OnGiveBackWrittenOutput;
 
     TAskZipName OnAskZipName;
     TAskDestDir OnAskDestDir;
@@ -341,15 +350,21 @@ private:
     TDecodeResult SkipLocalHeader();
     // Creates the output file; false with the system's reason in skipDetail_.
     bool OpenOutput(const std::string& path, std::unique_ptr<TLFNFileStream>& output);
-    // Decodes the member into output (nullptr: test only) and closes it.
-    TDecodeResult WriteMember(std::unique_ptr<TLFNFileStream> output, const std::string& path);
+    // Decodes the member into output (nullptr: test only), which stays open.
+    TDecodeResult WriteMember(TLFNFileStream* output, const std::string& path);
+    // Closes the output, or gives its file back to OnGiveBackWrittenOutput
+    // when the component was given it and the member came out whole.
+    void CloseOrGiveBack(int index, std::unique_ptr<TLFNFileStream> output, const TDecodeResult& decoded);
     bool DecodeAndCheck(int index, const std::string& directory, const std::string& path, bool& retry);
     // With the archive at the member's data (single archives only): whether
     // its data lies inside the archive and clear of the other members' local
     // headers and of the central directory; else skips it and gives false.
     bool DataInItsOwnPlace(int index);
     void CollectHeaderOffsets();
+    bool CrcMatches() const;
     bool CheckCrc(int index, const std::string& path, bool& retry);
+    // Why the output is not the member's stored size; empty when it is.
+    std::string SizeProblem(const TDecodeResult& decoded) const;
     // After a good CRC: a member whose output is not its stored size fails.
     bool CheckSize(int index, const std::string& path, const TDecodeResult& decoded);
     void RemoveOutput(const std::string& path);
@@ -395,6 +410,8 @@ private:
     // (it is written to the component's own path instead).
     bool redirected_ = false;
     int ownPathOnly_ = -1;
+    // Whether the open output is a file OnTakeCreatedOutput gave.
+    bool outputTaken_ = false;
     // The member being extracted, and the helper decrypting the next ones.
     int memberIndex_ = -1;
     std::unique_ptr<TMemberPrefetch> prefetch_;

@@ -267,6 +267,7 @@ bool TUnZipper::OpenOutput(const std::string& path, std::unique_ptr<TLFNFileStre
     try {
         std::unique_ptr<TFileStream> created;
         if (redirected_ && OnTakeCreatedOutput) created = OnTakeCreatedOutput(*this, memberIndex_, path);
+        outputTaken_ = created != nullptr;
         output = created ? std::make_unique<TLFNFileStream>(std::move(created))
                          : std::make_unique<TLFNFileStream>(path, fmCreate);
         return true;
@@ -282,9 +283,9 @@ bool TUnZipper::OpenOutput(const std::string& path, std::unique_ptr<TLFNFileStre
 // Once all of it is written, the file takes the member's date and then its
 // stored attributes (when they are retained) through the handle that wrote
 // it: no second opening of the file, and a read-only file is no obstacle.
-TDecodeResult TUnZipper::WriteMember(std::unique_ptr<TLFNFileStream> output, const std::string& path) {
+TDecodeResult TUnZipper::WriteMember(TLFNFileStream* output, const std::string& path) {
     TPhaseTimer timer("decoding and writing");
-    state_->StartMember(archive_.get(), output.get());
+    state_->StartMember(archive_.get(), output);
     TDecodeResult result;
     try {
         result = state_->ExpandMember();
@@ -338,9 +339,17 @@ void TUnZipper::RemoveOutput(const std::string& path) {
     (void)DeleteFileAt(path);
 }
 
+void TUnZipper::CloseOrGiveBack(int index, std::unique_ptr<TLFNFileStream> output, const TDecodeResult& decoded) {
+    if (!output || !outputTaken_ || !OnGiveBackWrittenOutput) return;
+    if (decoded.Reason == kArchiveEndsInData || !CrcMatches() || !SizeProblem(decoded).empty()) return;
+    OnGiveBackWrittenOutput(*this, index, output->ReleaseFile());
+}
+
+bool TUnZipper::CrcMatches() const { return ~runningCrc_ == member_.CRC32; }
+
 bool TUnZipper::CheckCrc(int index, const std::string& path, bool& retry) {
+    if (CrcMatches()) return true;
     const uint32_t computed = ~runningCrc_;
-    if (computed == member_.CRC32) return true;
     if (member_.Encrypted()) {
         std::string newPassword = password_;
         if (OnBadPassword) OnBadPassword(*this, index, newPassword);
@@ -359,14 +368,17 @@ bool TUnZipper::CheckCrc(int index, const std::string& path, bool& retry) {
 
 // A CRC of the data is no proof of its length: output longer or shorter than
 // the member's record says fails the member whatever its CRC.
-bool TUnZipper::CheckSize(int index, const std::string& path, const TDecodeResult& decoded) {
+std::string TUnZipper::SizeProblem(const TDecodeResult& decoded) const {
     const int64_t written = state_->BytesOut;
-    std::string detail;
     if (written != member_.UncompressedSize)
-        detail = "the data decodes to " + std::to_string(written) + " bytes, its record says " +
-                 std::to_string(member_.UncompressedSize);
-    else if (decoded.Reason == kLongerThanSize)
-        detail = decoded.Reason;
+        return "the data decodes to " + std::to_string(written) + " bytes, its record says " +
+               std::to_string(member_.UncompressedSize);
+    if (decoded.Reason == kLongerThanSize) return decoded.Reason;
+    return {};
+}
+
+bool TUnZipper::CheckSize(int index, const std::string& path, const TDecodeResult& decoded) {
+    const std::string detail = SizeProblem(decoded);
     if (detail.empty()) return true;
     RemoveOutput(path);
     return Skip(TSkipReason::srDataError, index, detail);
@@ -392,14 +404,17 @@ bool TUnZipper::DecodeAndCheck(int index, const std::string& directory, const st
     }
     TDecodeResult decoded;
     try {
-        decoded = WriteMember(std::move(output), path);
+        decoded = WriteMember(output.get(), path);
     } catch (const EWriteError& e) {
+        output.reset();
         RemoveOutput(path);
         return Skip(TSkipReason::srFileOpenError, index, e.Message());
     } catch (...) {
+        output.reset();
         RemoveOutput(path);
         throw;
     }
+    CloseOrGiveBack(index, std::move(output), decoded);
     ReportOutcome(index, decoded);
     if (decoded.Reason == kArchiveEndsInData) {
         RemoveOutput(path);

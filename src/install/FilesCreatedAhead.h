@@ -8,7 +8,9 @@
 // name that exists by the time it comes to it (made since the name was found
 // new) is left as it is, for the reader to ask about. Files never taken are closed and
 // deleted when the helper is stopped: only new names, whose records are
-// already in the change journal, are given to it.
+// already in the change journal, are given to it. The reader gives the
+// files it wrote back for the helper to close (a close waits on the system
+// as a create does); every one is closed by the time Stop returns.
 #pragma once
 #include <condition_variable>
 #include <cstddef>
@@ -36,9 +38,16 @@ public:
     // to it yet; null when path was not given to Start, was taken already
     // or could not be created.
     std::unique_ptr<TFileStream> Take(const std::string& path);
-    // Ends the helper; every file created and not taken is closed and
-    // deleted. Must come before anything else removes or renames them.
+    // A file written and done with, to be closed on the helper thread (at
+    // once on the caller's when no helper runs).
+    void Close(std::unique_ptr<TFileStream> file);
+    // Ends the helper; every file given to Close is closed, every file
+    // created and not taken is closed and deleted. Must come before anything
+    // else removes or renames them.
     void Stop();
+    // Files given to Close wait for at most this many more before the
+    // helper is woken to close them: a wake-up is a call to the system.
+    static constexpr size_t kClosesPerWakeUp = 16;
 
 private:
     struct TAheadFile {
@@ -47,12 +56,16 @@ private:
         bool done = false;  // created, or its creation failed (file null)
         bool taken = false;
     };
-    void CreateAll();
+    void Work();
+    void CreateOne(size_t index);
 
     std::mutex mutex_;
-    std::condition_variable created_;
+    std::condition_variable created_;  // the reader waits for a file
+    std::condition_variable work_;     // the helper waits for files to close
     std::vector<TAheadFile> files_;  // not resized while the helper runs
     size_t nextToTake_ = 0;
+    std::vector<std::unique_ptr<TFileStream>> toClose_;
+    bool helperWaits_ = false;
     bool stopping_ = false;
     std::thread helper_;
 };

@@ -47,6 +47,9 @@ void TInstallationRun::ConfigureUnZipper() {
     UnZipper1.OnTakeCreatedOutput = [this](TUnZipper&, int, const std::string& path) {
         return placing_.TakeCreated(path);
     };
+    UnZipper1.OnGiveBackWrittenOutput = [this](TUnZipper&, int, std::unique_ptr<TFileStream> file) {
+        placing_.CloseWritten(std::move(file));
+    };
     // Every member must arrive intact and stay below the staging directory;
     // anything else ends the run as a damaged archive.
     UnZipper1.OnStartUnZipInfo = [this](TUnZipper& s, int n, int64_t b, bool& stop) {

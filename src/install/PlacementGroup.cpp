@@ -67,6 +67,8 @@ void TPlacementGroup::WriteRecords(const TPlacement& placement) {
 
 void TPlacementGroup::PlanInPlace(const TPlacement& placement, int firstIndex,
                                   const std::vector<std::string>& memberNames) {
+    // The last window's files are all closed before any file is moved.
+    if (createdAhead_) createdAhead_->Stop();
     Drain(placement);
     window_.clear();
     windowStart_ = firstIndex;
@@ -137,6 +139,10 @@ bool TPlacementGroup::FinishInPlace(const TPlacement& placement, int index, cons
 
 std::unique_ptr<TFileStream> TPlacementGroup::TakeCreated(const std::string& path) {
     return createdAhead_ ? createdAhead_->Take(path) : nullptr;
+}
+
+void TPlacementGroup::CloseWritten(std::unique_ptr<TFileStream> file) {
+    if (createdAhead_) createdAhead_->Close(std::move(file));
 }
 
 void TPlacementGroup::ClearWindow() {

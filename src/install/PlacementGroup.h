@@ -69,8 +69,11 @@ public:
     // The file of a new name at path, created ahead for the reader; null
     // when it is to create it itself (see TFilesCreatedAhead).
     std::unique_ptr<TFileStream> TakeCreated(const std::string& path);
-    // Drops the window, files created ahead and not taken deleted (a new
-    // archive volume is read, or the extraction has ended).
+    // A file taken from TakeCreated, written: closed on the helper thread.
+    void CloseWritten(std::unique_ptr<TFileStream> file);
+    // Drops the window, files created ahead and not taken deleted, files
+    // given to CloseWritten closed (a new archive volume is read, or the
+    // extraction has ended).
     void ClearWindow();
 
 private:

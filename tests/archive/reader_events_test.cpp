@@ -3,7 +3,8 @@
 // with its reason), the questions and notices without a handler (the answers
 // of a console program: Cancel, No, nothing shown) and with one, archives
 // read from a stream instead of a file, a handler that removes the output
-// folders while the run goes on, and one that sends a member elsewhere.
+// folders while the run goes on, one that sends a member elsewhere, and one
+// that creates the output files itself and takes them back to close.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 
 #include "ArchiveTestSupport.h"
 #include "archive/UnZipper.h"
+#include "platform/services/FileStream.h"
 #include "platform/services/MemoryStream.h"
 
 namespace qz {
@@ -342,6 +344,45 @@ TEST_F(ReaderEvents, AHandlerSendsAMemberElsewhereAndAPathThatCannotBeMadeFallsB
     EXPECT_EQ(std::string(a.begin(), a.end()), "one");
     EXPECT_EQ(Content("d/b.txt"), "two");
     EXPECT_FALSE(std::filesystem::exists(out + "/d/a.txt"));
+}
+
+// Files a handler created are given back open once their member came out
+// whole, before its end is reported; a member that fails its check is not:
+// its file is closed and removed by the component, as its own would be.
+TEST_F(ReaderEvents, AFileTheHandlerCreatedIsGivenBackOpenOnlyWhenItsMemberCameOutWhole) {
+    ZipEntry damaged = Entry("b.txt", test::ToBytes("two"));
+    damaged.crcOverride = 0x12345678;
+    damaged.useCrcOverride = true;
+    Prepare(ArchiveOf({Entry("a.txt", test::ToBytes("one")), damaged, Entry("c.txt", test::ToBytes("three"))}));
+    const std::string elsewhere = dir / "elsewhere";
+    std::filesystem::create_directories(elsewhere);
+    const char* const names[] = {"a.txt", "b.txt", "c.txt"};
+    zip.OnRedirectOutput = [&](TUnZipper&, int index, std::string& path) { path = elsewhere + "/" + names[index]; };
+    std::vector<const TFileStream*> created;
+    zip.OnTakeCreatedOutput = [&](TUnZipper&, int, const std::string& path) {
+        auto file = std::make_unique<TFileStream>(path, fmCreate | fmExclusive);
+        created.push_back(file.get());
+        return file;
+    };
+    std::vector<int> givenBack;
+    std::vector<std::string> contentWhenGiven;
+    size_t endedWhenGiven = 0;
+    zip.OnGiveBackWrittenOutput = [&](TUnZipper&, int index, std::unique_ptr<TFileStream> file) {
+        givenBack.push_back(index);
+        EXPECT_EQ(file.get(), created[givenBack.size() == 1 ? 0 : 2]);
+        EXPECT_EQ(file->Seek(0, soFromEnd), 5 - 2 * static_cast<int>(index == 0)) << "open, all of it written";
+        endedWhenGiven = ended.size();
+    };
+    EXPECT_EQ(zip.UnZip(), 2);
+    EXPECT_EQ(created.size(), 3u);
+    EXPECT_EQ(givenBack, (std::vector<int>{0, 2}));
+    EXPECT_EQ(endedWhenGiven, 1u) << "given back before its end is reported";
+    const Bytes a = test::ReadFile(elsewhere + "/a.txt");
+    const Bytes c = test::ReadFile(elsewhere + "/c.txt");
+    EXPECT_EQ(std::string(a.begin(), a.end()), "one");
+    EXPECT_EQ(std::string(c.begin(), c.end()), "three");
+    EXPECT_FALSE(std::filesystem::exists(elsewhere + "/b.txt"));
+    EXPECT_EQ(badCrc, 1);
 }
 
 }  // namespace

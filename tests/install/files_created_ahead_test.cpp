@@ -2,7 +2,8 @@
 // order the reader asks for them, also before the helper has come to it;
 // a file that cannot be created is not handed out, nor one whose name
 // exists by then (which is left as it was); whatever is not taken is gone
-// once the helper stops, however far it had come.
+// once the helper stops, however far it had come; the files given back to
+// close are all closed by then, however many.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -81,6 +82,37 @@ TEST(FilesCreatedAhead, StoppingOrStartingAgainLeavesNoUntakenFileWhereverTheHel
         ahead.Stop();
         for (const std::string& path : paths) ASSERT_FALSE(FileIsThere(path)) << path << " in round " << round;
         ASSERT_FALSE(FileIsThere(others[0]));
+    }
+}
+
+// A file whose closing is counted.
+class TCountedFile : public TFileStream {
+public:
+    TCountedFile(const std::string& path, int& closed) : TFileStream(path, fmCreate), closed_(closed) {}
+    ~TCountedFile() override { ++closed_; }
+
+private:
+    int& closed_;
+};
+
+TEST(FilesCreatedAhead, FilesGivenBackAreAllClosedWhenTheHelperStops) {
+    test::ScratchFolder folder;
+    int closed = 0;
+    TFilesCreatedAhead ahead;
+    ahead.Close(std::make_unique<TCountedFile>(folder.Path("before.txt"), closed));
+    EXPECT_EQ(closed, 1) << "no helper runs: closed at once";
+    for (const size_t count : {size_t{3}, TFilesCreatedAhead::kClosesPerWakeUp * 2 + 1}) {
+        SCOPED_TRACE(count);
+        closed = 0;
+        test::ScratchFolder round;
+        const std::vector<std::string> paths = NumberedPaths(round, static_cast<int>(count) + 5);
+        ahead.Start(paths);
+        for (size_t i = 0; i < count; ++i) {
+            ASSERT_TRUE(ahead.Take(paths[i]));
+            ahead.Close(std::make_unique<TCountedFile>(round.Path("given" + std::to_string(i) + ".txt"), closed));
+        }
+        ahead.Stop();
+        EXPECT_EQ(closed, static_cast<int>(count));
     }
 }
 
