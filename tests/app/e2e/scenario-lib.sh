@@ -135,7 +135,13 @@ wine_run() {
 # root's registry file.
 registry_defaults() {
   if [ "$BACKEND" = wine ]; then
-    wine_run reg query "$1" /s 2>/dev/null | tr -d '\r' | awk '
+    # The server of the run may be ending just now, saving the registry:
+    # a reg started meanwhile would start a server of its own on the file
+    # not yet written. Once it has ended, reg reads what it saved.
+    WINEPREFIX="$ROOT" timeout 60 wineserver -w || fail "programs under Wine did not end in time"
+    local listing
+    listing=$(wine_run reg query "$1" /s 2>&1) || fail "reg query $1 failed: $listing"
+    printf '%s\n' "$listing" | tr -d '\r' | awk '
       /^HKEY_/ { key = $0 }
       sub(/^    \(Default\)    REG_SZ    /, "") { print key "\t" $0 }'
   else
