@@ -22,6 +22,10 @@
 #                     the main branch) with the same data archive, as "base"
 #     --no-desktop    Wine without its virtual desktop (an X server with no
 #                     window manager), to see what that costs
+#     --desktop-up    Wine's desktop already running when each timed run
+#                     starts (a program holds it, as a logged-in user's
+#                     session would), instead of started by the first
+#                     program that needs it
 #     --dry           make everything and run each command once, untimed,
 #                     checking that each installs the payload
 # Needs the Debian packages of tools/packages.d/bench.txt (installed when
@@ -31,7 +35,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 out=$top/build/bench-install
-payloads=(sample large) runs=3 scale=1.0 tools="qzsetup,nsis,msi,native" desktop=1 dry=0 baseline=""
+payloads=(sample large) runs=3 scale=1.0 tools="qzsetup,nsis,msi,native" desktop=1 desktop_up=0 dry=0 baseline=""
 
 die() { echo "bench-install: $*" >&2; exit 1; }
 usage() { sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//' >&2; exit 2; }
@@ -44,6 +48,7 @@ while [ $# -gt 0 ]; do
     --tools) tools=$2; shift ;;
     --baseline) baseline=$(realpath "$2"); shift ;;
     --no-desktop) desktop=0 ;;
+    --desktop-up) desktop_up=1 ;;
     --dry) dry=1 ;;
     *) usage ;;
   esac
@@ -206,15 +211,22 @@ make_native_machine() {  # make_native_machine PAYLOAD
 # --- the runs ------------------------------------------------------------------
 
 # hyperfine's --prepare for a Wine run: the Wine server of the last run ended,
-# the prefix restored, and the server started again with the desktop up, as on
-# a machine where the user is logged in. The restored copy (some 800 MB) is
-# written to the disk before that (the server ends 3 s after its last
-# program): left pending, it would be written during the timed run, by the
-# first program that has a file reach the disk.
+# the prefix restored, and the server started again, as on a machine where the
+# user is logged in. The restored copy (some 800 MB) is written to the disk
+# before that (the server ends 3 s after its last program): left pending, it
+# would be written during the timed run, by the first program that has a file
+# reach the disk. The console program that starts the server does not start
+# the desktop; with --desktop-up Notepad is started to hold it up (until the
+# next prepare ends the server), and the timed run waits until its window is
+# there.
 wine_prepare() {  # wine_prepare PAYLOAD
-  local dir=$out/$1
+  local dir=$out/$1 holder=""
+  if [ $desktop_up = 1 ]; then
+    holder=" && (setsid wine notepad >/dev/null 2>&1 </dev/null &) && for i in \$(seq 100); do"
+    holder+=" xwininfo -root -tree 2>/dev/null | grep -q 'Notepad' && break; sleep 0.1; done"
+  fi
   echo "export WINEPREFIX='$dir/prefix'; wineserver -k 2>/dev/null; wineserver -w;" \
-       "rm -rf '$dir/prefix' && cp -a '$dir/pristine' '$dir/prefix' && sync && wine cmd /c exit >/dev/null 2>&1"
+       "rm -rf '$dir/prefix' && cp -a '$dir/pristine' '$dir/prefix' && sync && wine cmd /c exit >/dev/null 2>&1$holder"
 }
 
 declare -A command
@@ -287,6 +299,6 @@ for payload in "${payloads[@]}"; do
 done
 
 if [ $dry = 0 ]; then
-  echo "== medians of $runs runs (seconds) and ratios$([ $desktop = 0 ] && echo ', without the virtual desktop')"
+  echo "== medians of $runs runs (seconds) and ratios$([ $desktop = 0 ] && echo ', without the virtual desktop')$([ $desktop_up = 1 ] && echo ', the desktop up before each run')"
   printf '%s\n' "${results[@]}"
 fi

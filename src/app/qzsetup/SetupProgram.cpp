@@ -125,7 +125,9 @@ TSetupExitCode RunWithJournal(const TSetupSwitches& switches, SetupDefinition& d
 TSetupExitCode RunSetupProgram(const TSetupSwitches& switches, SetupDefinition& definition,
                                TInterfaceLanguage& language) {
     TPhaseTimer timer("setup program");
-    Application().Initialize();
+    // A run without windows never starts the window system (under Wine the
+    // desktop process, some 0.4 s of a short installation).
+    Application().Initialize(switches.verySilent ? TApplication::Screen::NoWindows : TApplication::Screen::Windows);
     SetMessageDialogsSuppressed(switches.DialogsSuppressed());
     if (switches.log.empty()) return RunWithJournal(switches, definition, language, NoJournal());
     std::unique_ptr<TSetupLogFile> log;

@@ -18,7 +18,7 @@ const std::string& ApplicationTitle() { return Application().Title(); }
 
 void ProcessMessages() { backend::ProcessMessages(); }
 
-void TApplication::Initialize() { backend::Initialize(); }
+void TApplication::Initialize(Screen screen) { backend::Initialize(screen == Screen::NoWindows); }
 
 void TApplication::Adopt(std::unique_ptr<TForm> form) {
     TForm& adopted = *form;

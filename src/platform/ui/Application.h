@@ -27,8 +27,13 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // Prepares the platform (window classes, common controls); call first.
-    void Initialize();
+    // Prepares the platform; call first. A run that will show no window at
+    // all (an installation without windows) says so: the window system is
+    // then not started, and forms are laid out with nominal metrics
+    // (NominalMetrics.h). Should a form be shown all the same, the window
+    // system starts then.
+    enum class Screen { Windows, NoWindows };
+    void Initialize(Screen screen = Screen::Windows);
 
     // Creates a form of type T, owned by the application until the program
     // ends, and fires its OnCreate. The first form created is the main form.

@@ -33,7 +33,8 @@ int ShowModal(TForm& form);
 // Runs the main loop until the main form is closed or the program terminates.
 void RunMainLoop(TForm& mainForm);
 void ProcessMessages();
-void Initialize();
+// Prepares the backend; noWindows: the run shows no window (TApplication::Initialize).
+void Initialize(bool noWindows);
 
 void TimerChanged(TTimer& timer);
 void TimerDestroyed(TTimer& timer);

@@ -268,8 +268,9 @@ scenario_deploy_file_held_open() {
 
 # Under Wine, the display itself is watched while qzsetup runs: the top-level
 # windows that are mapped and viewable (Wine keeps hidden windows of its own,
-# which are never mapped). A scenario without a display runs again inside a
-# virtual display of its own, so that the program and the watch share it.
+# which are never mapped). Such a scenario runs again inside a virtual display
+# of its own, so that the watch sees the program's windows alone (the tests
+# beside it may show theirs on the display the test run has).
 
 # viewable_windows: one line per viewable top-level window: its id and title.
 viewable_windows() {
@@ -311,12 +312,12 @@ watched_setup() {
   step "qzsetup ended with status $STATUS; $LOOKS looks at the display saw $(wc -l < "$WORK/windows.txt") window(s)"
 }
 
-# on_a_display SCENARIO: goes on when there is a display; else runs the
-# scenario again inside a virtual display and ends with what that gave (the
-# run inside has left the machine as run-scenario.sh leaves it).
+# on_a_display SCENARIO: goes on inside the scenario's own display; else runs
+# the scenario again inside a virtual display of its own and ends with what
+# that gave (the run inside has left the machine as run-scenario.sh leaves it).
 on_a_display() {
-  [ -z "${DISPLAY:-}" ] || return 0
-  xvfb-run -a -s '-screen 0 1024x768x24' bash "$TOP/tests/app/e2e/run-scenario.sh" "$1" ||
+  [ -z "${QZ_E2E_OWN_DISPLAY:-}" ] || return 0
+  QZ_E2E_OWN_DISPLAY=1 xvfb-run -a -s '-screen 0 1024x768x24' bash "$TOP/tests/app/e2e/run-scenario.sh" "$1" ||
     fail "the scenario failed inside its virtual display"
   exit 0
 }
@@ -333,6 +334,23 @@ scenario_deploy_wine_very_silent_no_window() {
   [ ! -s "$WORK/windows.txt" ] || fail "windows appeared: $(cat "$WORK/windows.txt")"
   expect_no_windows
   expect_installed
+}
+
+# /VERYSILENT: the run does not even start the window system. Under Wine that
+# would bring up the desktop process (explorer.exe /desktop, some 0.4 s),
+# which Wine's process trace shows being created. /NORUN: the finishing
+# program may start it for itself.
+scenario_deploy_wine_very_silent_starts_no_desktop() {
+  [ "$BACKEND" = wine ] || fail "this scenario needs the Windows build under Wine"
+  new_machine
+  switches "${UNATTENDED[@]}" /NORUN
+  WINEPREFIX="$ROOT" timeout 60 wineserver -w || WINEPREFIX="$ROOT" wineserver -k || true
+  SCENARIO_WINEDEBUG=+process run_setup
+  expect_status 0
+  expect_installed
+  grep -q 'trace:process' "$WORK/output.txt" || fail "no process trace in $WORK/output.txt"
+  ! grep 'NtCreateUserProcess.*explorer\.exe.*/desktop' "$WORK/output.txt" ||
+    fail "the run started the window system (Wine's desktop process)"
 }
 
 # /SILENT: the progress window is the only window that appears; a picture of

@@ -70,6 +70,8 @@ switches() { SETUP_ARGS=("$@"); }
 # scripted_command LANG PROGRAM [ARGS...]: sets RUN to the command that starts
 # PROGRAM (the Windows build under Wine, or the native one) in LANG with the
 # answers given before (ANSWERS, emptied) and its transcript in $TRANSCRIPT.
+# Under Wine, SCENARIO_WINEDEBUG (default -all) is the run's WINEDEBUG, whose
+# traces go where the program's output goes.
 scripted_command() {
   local lang=$1 program=$2
   shift 2
@@ -80,7 +82,7 @@ scripted_command() {
   ANSWERS=()
   RUN=(env LC_ALL="$lang" LANG="$lang" LC_MESSAGES="$lang")
   if [ "$BACKEND" = wine ]; then
-    RUN+=(WINEPREFIX="$ROOT" WINEDEBUG=-all WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
+    RUN+=(WINEPREFIX="$ROOT" WINEDEBUG="${SCENARIO_WINEDEBUG:--all}" WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree,mshtml="
           QZ_ANSWERS="$(unix_file_path "$WORK/answers.txt")" QZ_TRANSCRIPT="$(unix_file_path "$TRANSCRIPT")")
     [ -n "${DISPLAY:-}" ] || RUN=(xvfb-run -a "${RUN[@]}")
     RUN+=(timeout 120 wine "$program" "$@")

@@ -5,6 +5,8 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <thread>
+
 #include "platform/services/Shell.h"
 
 namespace qz {
@@ -37,12 +39,8 @@ int ShowCommand(ShowMode mode) {
     }
 }
 
-}  // namespace
-
-bool CreateShortcut(const std::string& target, const std::string& arguments, const std::string& workingDir,
-                    const std::string& linkFile) {
-    // COM stays initialised for this thread; a repeated call is harmless.
-    CoInitialize(nullptr);
+bool SaveShellLink(const std::string& target, const std::string& arguments, const std::string& workingDir,
+                   const std::string& linkFile) {
     ComRef<IShellLinkA> link;
     ComRef<IPersistFile> file;
     if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
@@ -60,6 +58,24 @@ bool CreateShortcut(const std::string& target, const std::string& arguments, con
                                            path, static_cast<int>(kMaxShortcutPathLength));
     path[length] = L'\0';
     return SUCCEEDED(file->Save(path, TRUE));
+}
+
+}  // namespace
+
+bool CreateShortcut(const std::string& target, const std::string& arguments, const std::string& workingDir,
+                    const std::string& linkFile) {
+    // On a thread of its own in the multithreaded apartment, which the shell
+    // link object supports: the caller's thread keeps its COM state, and COM
+    // makes no hidden window for an apartment (under Wine the first window
+    // brings up the desktop process, some 0.4 s, in a run that shows none).
+    bool saved = false;
+    std::thread worker([&] {
+        const HRESULT started = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+        saved = SUCCEEDED(started) && SaveShellLink(target, arguments, workingDir, linkFile);
+        if (SUCCEEDED(started)) CoUninitialize();
+    });
+    worker.join();
+    return saved;
 }
 
 bool StartProgram(const std::string& file, const std::string& parameters, const std::string& dir, ShowMode mode) {

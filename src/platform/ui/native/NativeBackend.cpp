@@ -1,10 +1,9 @@
 // The native backend of forms and controls: they stay plain objects, draw
 // nothing and are driven by the script; each form shown is written to the
 // transcript when it goes away.
-#include <algorithm>
-
 #include "platform/ui/Application.h"
 #include "platform/ui/Backend.h"
+#include "platform/ui/NominalMetrics.h"
 #include "platform/ui/Script.h"
 #include "platform/ui/ShownForms.h"
 #include "platform/ui/native/NativeClock.h"
@@ -19,7 +18,7 @@ bool StillWaiting(const TForm& form) {
 
 }  // namespace
 
-void Initialize() {}
+void Initialize(bool) {}
 void ControlChanged(TControl&, UiChange) {}
 void FocusControl(TControl&) {}
 void ProcessMessages() { native::FireDueTimers(); }
@@ -68,38 +67,13 @@ void RunMainLoop(TForm& mainForm) {
 void TimerChanged(TTimer& timer) { native::TimerChanged(timer); }
 void TimerDestroyed(TTimer& timer) { native::TimerDestroyed(timer); }
 
-// Natively text is measured with a fixed average character width of half the
-// font height (bold: a little wider) and a line height of 1.25 font heights,
-// so layouts that follow text sizes are deterministic.
 TextSize MeasureText(const TFont& font, const std::string& text, int wrapWidth) {
-    const int charWidth = (font.height + 1) / 2 + (font.bold ? 1 : 0);
-    const int lineHeight = font.height + (font.height + 3) / 4;
-    const int perLine = wrapWidth > 0 ? std::max(1, wrapWidth / std::max(1, charWidth)) : 1 << 30;
-    int lines = 0, widest = 0;
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t end = text.find("\r\n", start);
-        if (end == std::string::npos) end = text.size();
-        const int length = static_cast<int>(end - start);
-        lines += length == 0 ? 1 : (length + perLine - 1) / perLine;
-        widest = std::max(widest, std::min(length, perLine));
-        start = end + 2;
-    }
-    return TextSize{widest * charWidth, lines * lineHeight};
+    return nominal::MeasureText(font, text, wrapWidth);
 }
 
-// Natively a dialog frame adds 3 pixels on each side and a 19-pixel caption;
-// a sizeable frame 4 pixels and the caption; no frame nothing.
-TextSize FrameExtra(const TForm& form) {
-    switch (form.BorderStyle()) {
-        case TFormBorderStyle::bsDialog: return TextSize{6, 25};
-        case TFormBorderStyle::bsSizeable: return TextSize{8, 27};
-        case TFormBorderStyle::bsNone: break;
-    }
-    return TextSize{0, 0};
-}
+TextSize FrameExtra(const TForm& form) { return nominal::FrameExtra(form); }
 
-TRect WorkArea() { return TRect{0, 0, 1024, 768}; }
+TRect WorkArea() { return nominal::WorkArea(); }
 
 }  // namespace qz::backend
 

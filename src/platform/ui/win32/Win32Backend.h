@@ -60,6 +60,10 @@ namespace qz::win32 {
 // Registers the window classes, reads the screen's DPI and starts the common
 // controls (once).
 void EnsureInitialized();
+// Until EnsureInitialized runs, texts and frames are measured with nominal
+// metrics instead of the screen's: under Wine any measuring starts the
+// desktop process (some 0.4 s), which a run without windows never needs.
+void MeasureWithoutScreen();
 // A form that is hidden fires OnActivate again at its next show.
 void ForgetActivation(TForm& form);
 // The shortest interval of the enabled timers; false when none is enabled.

@@ -9,6 +9,7 @@
 #include "platform/ui/DialogForm.h"
 #include "platform/ui/Script.h"
 #include "platform/ui/Transcript.h"
+#include "platform/ui/win32/SystemLibrary.h"
 
 namespace qz {
 
@@ -31,7 +32,9 @@ bool OpenFileDialog(const std::string& title, const std::string& filter, const s
     dialog.lpstrInitialDir = initialDir.c_str();
     dialog.lpstrTitle = title.c_str();
     dialog.Flags = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-    const bool chosen = GetOpenFileNameA(&dialog) != FALSE;
+    static const auto showDialog =
+        win32::SystemFunctionOf<decltype(&GetOpenFileNameA)>("comdlg32.dll", "GetOpenFileNameA");
+    const bool chosen = showDialog(&dialog) != FALSE;
     if (chosen) fileName = buffer;
     WriteTranscript({"dialog", title, initialDir + "\r\n" + filter, {"&Open", "Cancel"},
                      chosen ? "Open " + fileName : std::string("Cancel")});

@@ -88,16 +88,20 @@ LRESULT CALLBACK TimerWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// The hidden window of the timers, made when the first timer is set (none
+// before: a window brings up the window system).
+HWND timerWindow = nullptr;
+
 HWND TimerWindow() {
-    static HWND window = [] {
+    if (timerWindow == nullptr) {
         WNDCLASSA cls{};
         cls.lpfnWndProc = TimerWindowProc;
         cls.hInstance = GetModuleHandleA(nullptr);
         cls.lpszClassName = "QzTimers";
         RegisterClassA(&cls);
-        return CreateWindowExA(0, "QzTimers", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, cls.hInstance, nullptr);
-    }();
-    return window;
+        timerWindow = CreateWindowExA(0, "QzTimers", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, cls.hInstance, nullptr);
+    }
+    return timerWindow;
 }
 
 }  // namespace
@@ -149,7 +153,10 @@ namespace qz::backend {
 
 using namespace qz::win32;
 
-void Initialize() { EnsureInitialized(); }
+void Initialize(bool noWindows) {
+    if (noWindows) MeasureWithoutScreen();
+    else EnsureInitialized();
+}
 
 void ShowForm(TForm& form) {
     if (form.Showing()) return;
@@ -232,12 +239,12 @@ void TimerChanged(TTimer& timer) {
     LiveTimers().insert(&timer);
     const UINT_PTR id = reinterpret_cast<UINT_PTR>(&timer);
     if (timer.Enabled()) SetTimer(TimerWindow(), id, timer.Interval() ? timer.Interval() : 1, nullptr);
-    else KillTimer(TimerWindow(), id);
+    else if (timerWindow != nullptr) KillTimer(timerWindow, id);  // without the window, none was set
 }
 
 void TimerDestroyed(TTimer& timer) {
-    if (!LiveTimers().erase(&timer)) return;
-    KillTimer(TimerWindow(), reinterpret_cast<UINT_PTR>(&timer));
+    if (!LiveTimers().erase(&timer) || timerWindow == nullptr) return;
+    KillTimer(timerWindow, reinterpret_cast<UINT_PTR>(&timer));
 }
 
 }  // namespace qz::backend

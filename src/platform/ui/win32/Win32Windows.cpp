@@ -11,6 +11,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Backend.h"
 #include "platform/ui/DialogForm.h"
+#include "platform/ui/NominalMetrics.h"
+#include "platform/ui/win32/SystemLibrary.h"
 #include "platform/ui/win32/Win32Backend.h"
 
 namespace qz::win32 {
@@ -21,7 +23,9 @@ const char* const kPanelClass = "QzPanel";
 constexpr int kCheckItemHeight = 13;
 constexpr int kCheckBoxSize = 13;
 
-int dpi = 96;
+int dpi = 96;                       // the screen's, read by EnsureInitialized
+bool initialized = false;           // EnsureInitialized has run
+bool measureWithoutScreen = false;  // until initialized: nominal metrics
 bool updatingFromWindow = false;  // a change that comes from the window itself
 
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
@@ -473,13 +477,16 @@ void InvalidateParentArea(TControl& control) {
 int Scale(int pixels) { return MulDiv(pixels, dpi, 96); }
 int Unscale(int pixels) { return MulDiv(pixels, 96, dpi); }
 
+void MeasureWithoutScreen() { measureWithoutScreen = true; }
+
 void EnsureInitialized() {
-    static bool done = false;
-    if (done) return;
-    done = true;
+    if (initialized) return;
+    initialized = true;
     SetProcessDPIAware();
+    const auto initCommonControls =
+        SystemFunctionOf<decltype(&InitCommonControlsEx)>("comctl32.dll", "InitCommonControlsEx");
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
-    InitCommonControlsEx(&controls);
+    initCommonControls(&controls);
     HDC screen = GetDC(nullptr);
     dpi = GetDeviceCaps(screen, LOGPIXELSY);
     ReleaseDC(nullptr, screen);
@@ -656,6 +663,7 @@ void FocusControl(TControl& control) {
 }
 
 TextSize MeasureText(const TFont& font, const std::string& text, int wrapWidth) {
+    if (measureWithoutScreen && !initialized) return nominal::MeasureText(font, text, wrapWidth);
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, FontFor(font));
     RECT r{0, 0, wrapWidth > 0 ? Scale(wrapWidth) : 0, 0};
@@ -667,6 +675,7 @@ TextSize MeasureText(const TFont& font, const std::string& text, int wrapWidth) 
 }
 
 TextSize FrameExtra(const TForm& form) {
+    if (measureWithoutScreen && !initialized) return nominal::FrameExtra(form);
     DWORD style = 0, exStyle = 0;
     FormStyles(form, style, exStyle);
     RECT frame{0, 0, 0, 0};
@@ -675,6 +684,7 @@ TextSize FrameExtra(const TForm& form) {
 }
 
 TRect WorkArea() {
+    if (measureWithoutScreen && !initialized) return nominal::WorkArea();
     RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
     return TRect{Unscale(area.left), Unscale(area.top), Unscale(area.right - area.left),
