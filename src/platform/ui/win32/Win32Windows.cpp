@@ -26,7 +26,10 @@ constexpr int kCheckBoxSize = 13;
 int dpi = 96;                       // the screen's, read by EnsureInitialized
 bool initialized = false;           // EnsureInitialized has run
 bool measureWithoutScreen = false;  // until initialized: nominal metrics
-bool updatingFromWindow = false;  // a change that comes from the window itself
+bool updatingFromWindow = false;    // a change that comes from the window itself
+
+// True while a run without windows has not started the window system.
+bool MeasuringWithoutScreen() { return measureWithoutScreen && !initialized; }
 
 HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
 
@@ -478,7 +481,6 @@ int Scale(int pixels) { return MulDiv(pixels, dpi, 96); }
 int Unscale(int pixels) { return MulDiv(pixels, 96, dpi); }
 
 void MeasureWithoutScreen() { measureWithoutScreen = true; }
-
 void EnsureInitialized() {
     if (initialized) return;
     initialized = true;
@@ -663,7 +665,7 @@ void FocusControl(TControl& control) {
 }
 
 TextSize MeasureText(const TFont& font, const std::string& text, int wrapWidth) {
-    if (measureWithoutScreen && !initialized) return nominal::MeasureText(font, text, wrapWidth);
+    if (MeasuringWithoutScreen()) return nominal::MeasureText(font, text, wrapWidth);
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, FontFor(font));
     RECT r{0, 0, wrapWidth > 0 ? Scale(wrapWidth) : 0, 0};
@@ -675,7 +677,7 @@ TextSize MeasureText(const TFont& font, const std::string& text, int wrapWidth) 
 }
 
 TextSize FrameExtra(const TForm& form) {
-    if (measureWithoutScreen && !initialized) return nominal::FrameExtra(form);
+    if (MeasuringWithoutScreen()) return nominal::FrameExtra(form);
     DWORD style = 0, exStyle = 0;
     FormStyles(form, style, exStyle);
     RECT frame{0, 0, 0, 0};
@@ -684,7 +686,7 @@ TextSize FrameExtra(const TForm& form) {
 }
 
 TRect WorkArea() {
-    if (measureWithoutScreen && !initialized) return nominal::WorkArea();
+    if (MeasuringWithoutScreen()) return nominal::WorkArea();
     RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
     return TRect{Unscale(area.left), Unscale(area.top), Unscale(area.right - area.left),
